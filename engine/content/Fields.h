@@ -1,0 +1,110 @@
+// Fields<T>: the one list of a type's designer fields. From it the engine
+// loads content JSON, clones live objects (remapping references inside the
+// cloned tree) and saves values. Relies on ValueIO for each value's JSON form.
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/content/ValueIO.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+template <typename T>
+class Fields {
+ public:
+  Fields(std::vector<FieldInfo>& fields, std::vector<MessageInfo>* messages)
+      : fields_(fields), messages_(messages) {}
+
+  // A plain value: numbers, text, vectors, colours, curves, gradients, records, arrays.
+  template <typename M>
+  Fields& value(const char* name, M T::*member) {
+    static_assert(!IsRef<M>::value && !IsAsset<M>::value, "use ref() or asset()");
+    return Add(name, member, FieldKind::Value);
+  }
+  // A game object or component inside the same template, by path ("Ring/Middle"
+  // or "Ring/Middle:SphereCollider"), or an array of them.
+  template <typename M>
+  Fields& ref(const char* name, M T::*member) {
+    static_assert(IsRef<M>::value, "ref() takes Ref<...> or std::vector<Ref<...>>");
+    return Add(name, member, FieldKind::Ref);
+  }
+  // An asset loaded by resource path, or an array of them.
+  template <typename M>
+  Fields& asset(const char* name, M T::*member) {
+    static_assert(IsAsset<M>::value, "asset() takes std::shared_ptr<...> or a vector of them");
+    return Add(name, member, FieldKind::Asset);
+  }
+  // A method the message-by-name mechanism may call with one string.
+  Fields& message(const char* name, void (T::*method)(const std::string&)) {
+    static_assert(std::is_base_of_v<Component, T>, "messages go to components");
+    if (messages_)
+      messages_->push_back({name, [method](Component& c, const std::string& arg) {
+                              (static_cast<T&>(c).*method)(arg);
+                            }});
+    return *this;
+  }
+
+ private:
+  template <typename M>
+  struct IsRef : std::false_type {};
+  template <typename U>
+  struct IsRef<Ref<U>> : std::true_type {};
+  template <typename U>
+  struct IsRef<std::vector<Ref<U>>> : std::true_type {};
+  template <typename M>
+  struct IsAsset : std::false_type {};
+  template <typename U>
+  struct IsAsset<std::shared_ptr<U>> : std::true_type {};
+  template <typename U>
+  struct IsAsset<std::vector<std::shared_ptr<U>>> : std::true_type {};
+
+  // Owners arrive as void*: a component's is its Component subobject, a record's itself.
+  static T& Owner(void* p) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T&>(*static_cast<Component*>(p));
+    else
+      return *static_cast<T*>(p);
+  }
+  static const T& Owner(const void* p) { return Owner(const_cast<void*>(p)); }
+
+  template <typename M>
+  Fields& Add(const char* name, M T::*member, FieldKind kind) {
+    FieldInfo f;
+    f.name = name;
+    f.kind = kind;
+    f.load = [member](void* owner, const nlohmann::json& j, LoadContext& ctx) {
+      ReadValue(j, Owner(owner).*member, ctx);
+    };
+    f.save = [member](const void* owner, nlohmann::json& out) {
+      out = WriteValue(Owner(owner).*member);
+    };
+    f.clone = [member](const void* from, void* to, const CloneMap& map) {
+      CloneValue(Owner(from).*member, Owner(to).*member, map);
+    };
+    fields_.push_back(std::move(f));
+    return *this;
+  }
+
+  std::vector<FieldInfo>& fields_;
+  std::vector<MessageInfo>* messages_;
+};
+
+// Registers a component type with its name and, when it has one, its field list.
+template <typename T>
+TypeInfo& RegisterComponent() {
+  TypeInfo& info = TypeRegistry::Ensure<T>();
+  if (!info.described) {
+    info.described = true;
+    if constexpr (requires(Fields<T>& f) { T::Describe(f); }) {
+      Fields<T> f(info.fields, &info.messages);
+      T::Describe(f);
+    }
+  }
+  return info;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// A seedable random number generator whose sequence for a seed is the same on every platform.
+// Relies on std::mt19937_64 for the raw bits, which the C++ standard pins down exactly.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+// Every range here is inclusive at both ends, for ints and floats alike: designer data such as
+// "2 to 5 obstacles" or "gap 0.3 to 0.6" means both numbers are possible outcomes.
+// The standard distributions are deliberately not used: their output differs between standard
+// libraries, and a seed must replay the same corridor everywhere.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : engine_(seed) {}
+
+  // Restarts the sequence as if newly constructed with this seed.
+  void Seed(std::uint64_t seed) { engine_.seed(seed); }
+
+  // 64 raw bits, for callers that derive their own values.
+  std::uint64_t Next() { return engine_(); }
+
+  // Uniform integer in [min(a, b), max(a, b)], both ends included and equally likely.
+  int Range(int a, int b);
+  // Uniform float in [min(a, b), max(a, b)], both ends included; returns a when a == b.
+  // Always draws, so changing a range in data does not shift the draws that follow it.
+  float Range(float a, float b);
+  // Uniform in [0, 1], both ends included.
+  float Value();
+
+ private:
+  // Uniform in [0, span) without modulo bias; span must be non-zero.
+  std::uint64_t Below(std::uint64_t span);
+
+  std::mt19937_64 engine_;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// The engine log: information and error lines, fanned out to sinks.
+// Relies on fmt; sinks are stderr, a file in the data directory and, in tests, memory.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void Write(LogLevel level, std::string_view text) = 0;
+};
+
+// Keeps every line; tests read it back.
+class MemoryLogSink : public LogSink {
+ public:
+  void Write(LogLevel level, std::string_view text) override;
+  std::vector<LogLine> Lines() const;
+  std::vector<std::string> Errors() const;
+  bool Contains(std::string_view fragment) const;
+  void Clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<LogLine> lines_;
+};
+
+// The process-wide log, one of the engine's documented singletons: every
+// component writes to it and the sinks decide where the lines go.
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Error(std::string_view text);
+
+  template <typename... Args>
+  static void Infof(fmt::format_string<Args...> f, Args&&... args) {
+    Info(fmt::format(f, std::forward<Args>(args)...));
+  }
+  template <typename... Args>
+  static void Errorf(fmt::format_string<Args...> f, Args&&... args) {
+    Error(fmt::format(f, std::forward<Args>(args)...));
+  }
+
+  static void AddSink(std::shared_ptr<LogSink> sink);
+  static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+  static void ClearSinks();
+  // Adds a sink that appends to the given file; returns false when it cannot be opened.
+  static bool AddFileSink(const std::string& path);
+  static void SetStderr(bool enabled);
+  static int ErrorCount();
+  static void ResetErrorCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// Durable player preferences: a key-value store in prefs.sqlite3 under the data directory.
+// Relies on SQLite (WAL, synchronous=FULL) so a write that returned has survived a crash.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Every write is its own committed transaction; once SetInt/SetString returns, the value
+// survives the process being killed. Failures never throw: a failed write logs an error and
+// leaves the old value; a failed read logs and returns the default. Reading a key stored with
+// the other type returns the default. Safe to call from several threads.
+//
+// At open the file is checked (integrity_check plus the expected schema). A file that fails is
+// never overwritten or deleted: it is renamed, with its -wal and -shm companions, to
+// prefs.sqlite3.corrupt-<UTC YYYYMMDDTHHMMSSZ> (a numeric suffix is added if that name is
+// taken), an error naming both paths is logged, and a fresh store is created.
+class Preferences {
+ public:
+  static constexpr const char* kFileName = "prefs.sqlite3";
+
+  // Opens (creating the directory and file if needed) dataDir/prefs.sqlite3. If the store
+  // cannot be opened at all, an error is logged and an in-memory store is returned, so the
+  // game runs without saving rather than not at all. Never returns nullptr.
+  static std::unique_ptr<Preferences> Open(const std::string& dataDir);
+  // A store that lives only as long as the object; for headless tools and tests.
+  static std::unique_ptr<Preferences> OpenInMemory();
+
+  ~Preferences();
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
+
+  void SetInt(const std::string& key, int value);
+  int GetInt(const std::string& key, int defaultValue) const;
+  void SetString(const std::string& key, const std::string& value);
+  std::string GetString(const std::string& key, const std::string& defaultValue) const;
+  std::string GetString(const std::string& key) const { return GetString(key, std::string()); }
+
+  // The store the game uses, a documented singleton. The app opens the real one at start;
+  // tests install their own. Without one, an in-memory store is created on first use so
+  // headless code never crashes. Replace it only while nothing else holds the reference.
+  static Preferences& Instance();
+  static void SetInstance(std::unique_ptr<Preferences> preferences);
+
+ private:
+  struct Statements;
+
+  Preferences(sqlite3* db, std::string path);
+  bool Prepare();
+  void Write(const std::string& key, sqlite3_stmt* statement);
+
+  sqlite3* db_;
+  std::string path_;
+  std::unique_ptr<Statements> statements_;
+  mutable std::mutex mutex_;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// Build-time settings: content/Settings/*.json, overridden by the environment, then by the app.
+// Relies on nlohmann_json for the files and the process environment for overrides.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace engine {
+
+// Three layers, highest first: values given to Set (the app's --setting key=value), then
+// environment variables AEROLUNE_SETTING_<KEY> (KEY upper-cased, '.' -> '_'), then the JSON
+// files. The layers are kept apart, so the order of LoadFolder/ApplyEnvironment/Set calls does
+// not change who wins. Values are held as text; the typed getters parse on read and, on text
+// that does not parse, log an error naming the key and return the default.
+class Settings {
+ public:
+  // Merges every *.json file in dir, in file-name order (later files win). Each must be a flat
+  // object of string, number or bool values. Throws std::runtime_error naming the file (and the
+  // key) on malformed JSON or any other value; nothing from a bad file is kept. A missing
+  // folder is not an error: it is logged and the file layer stays as it was.
+  void LoadFolder(const std::string& dir);
+  // Snapshot of every AEROLUNE_SETTING_* variable in the environment, replacing the last one.
+  void ApplyEnvironment();
+  void Set(const std::string& key, const std::string& value);
+
+  bool Has(const std::string& key) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue) const;
+  int GetInt(const std::string& key, int defaultValue) const;
+  double GetFloat(const std::string& key, double defaultValue) const;
+  // True: "1", "true", "on", "yes"; false: "0", "false", "off", "no" (any letter case).
+  bool GetBool(const std::string& key, bool defaultValue) const;
+
+  // The environment variable that overrides key, e.g. "AEROLUNE_SETTING_NET_CONNECTTIMEOUT".
+  static std::string EnvironmentName(const std::string& key);
+
+  // The game's settings, a documented singleton; the app loads it at start.
+  static Settings& Instance();
+
+ private:
+  const std::string* Find(const std::string& key) const;
+
+  mutable std::mutex mutex_;
+  std::map<std::string, std::string> fileValues_;
+  std::map<std::string, std::string> environmentValues_;  // keyed by environment name
+  std::map<std::string, std::string> overrides_;
+};
+
+}  // namespace engine
