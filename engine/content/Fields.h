@@ -20,26 +20,29 @@ class Fields {
       : fields_(fields), messages_(messages) {}
 
   // A plain value: numbers, text, vectors, colours, curves, gradients, records, arrays.
-  template <typename M>
-  Fields& value(const char* name, M T::*member) {
+  // Members may belong to a base class of T (fields shared by several types).
+  template <typename M, typename C>
+  Fields& value(const char* name, M C::*member) {
     static_assert(!IsRef<M>::value && !IsAsset<M>::value, "use ref() or asset()");
     return Add(name, member, FieldKind::Value);
   }
   // A game object or component inside the same template, by path ("Ring/Middle"
   // or "Ring/Middle:SphereCollider"), or an array of them.
-  template <typename M>
-  Fields& ref(const char* name, M T::*member) {
+  template <typename M, typename C>
+  Fields& ref(const char* name, M C::*member) {
     static_assert(IsRef<M>::value, "ref() takes Ref<...> or std::vector<Ref<...>>");
     return Add(name, member, FieldKind::Ref);
   }
   // An asset loaded by resource path, or an array of them.
-  template <typename M>
-  Fields& asset(const char* name, M T::*member) {
+  template <typename M, typename C>
+  Fields& asset(const char* name, M C::*member) {
     static_assert(IsAsset<M>::value, "asset() takes std::shared_ptr<...> or a vector of them");
     return Add(name, member, FieldKind::Asset);
   }
   // A method the message-by-name mechanism may call with one string.
-  Fields& message(const char* name, void (T::*method)(const std::string&)) {
+  template <typename C>
+  Fields& message(const char* name, void (C::*method)(const std::string&)) {
+    static_assert(std::is_base_of_v<C, T>, "the method must belong to T or a base of T");
     static_assert(std::is_base_of_v<Component, T>, "messages go to components");
     if (messages_)
       messages_->push_back({name, [method](Component& c, const std::string& arg) {
@@ -71,8 +74,9 @@ class Fields {
   }
   static const T& Owner(const void* p) { return Owner(const_cast<void*>(p)); }
 
-  template <typename M>
-  Fields& Add(const char* name, M T::*member, FieldKind kind) {
+  template <typename M, typename C>
+  Fields& Add(const char* name, M C::*member, FieldKind kind) {
+    static_assert(std::is_base_of_v<C, T>, "the member must belong to T or a base of T");
     FieldInfo f;
     f.name = name;
     f.kind = kind;

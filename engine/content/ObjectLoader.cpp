@@ -185,7 +185,7 @@ GameObject& BuildTemplate(Scene& scene, const nlohmann::json& object, const std:
   return *BuildDocument(scene, {{&object, std::string()}}, fileName, nullptr).front();
 }
 
-SceneFile LoadScene(Scene& scene, const std::string& resourcePath) {
+SceneFile LoadScene(Scene& scene, const std::string& resourcePath, bool spawn) {
   const std::string file = (std::filesystem::path(Resources::Root()) / (resourcePath + ".json")).string();
   const std::string fileName = "content/" + resourcePath + ".json";
   const nlohmann::json doc = ParseContentFile(file, fileName);
@@ -201,7 +201,8 @@ SceneFile LoadScene(Scene& scene, const std::string& resourcePath) {
   auto objects = doc.find("objects");
   if (objects == doc.end()) throw ContentError(fileName, "objects", "missing");
   out.roots = BuildObjects(scene, *objects, fileName, "objects");
-  for (GameObject* root : out.roots) scene.Spawn(*root);
+  if (spawn)
+    for (GameObject* root : out.roots) scene.Spawn(*root);
   return out;
 }
 

@@ -29,7 +29,8 @@ std::vector<GameObject*> BuildObjects(Scene& scene, const nlohmann::json& object
 // Builds a template file's one object at the top of the file.
 GameObject& BuildTemplate(Scene& scene, const nlohmann::json& object, const std::string& fileName);
 
-// Loads "Scenes/<name>" into a live scene and lets every root enter the world.
-SceneFile LoadScene(Scene& scene, const std::string& resourcePath);
+// Loads "Scenes/<name>" into a live scene. With `spawn` every root enters the
+// world at once; without it the caller spawns the roots when it is ready.
+SceneFile LoadScene(Scene& scene, const std::string& resourcePath, bool spawn = true);
 
 }  // namespace engine

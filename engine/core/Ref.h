@@ -13,8 +13,9 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* object) : id_(object ? object->id() : ObjectId{}) {}
-  Ref(T& object) : id_(object.id()) {}
+  // Through Object, so a type's own member named id does not get in the way.
+  Ref(T* object) : id_(object ? static_cast<const Object*>(object)->id() : ObjectId{}) {}
+  Ref(T& object) : id_(static_cast<const Object&>(object).id()) {}
   // A handle to a derived type converts to one of its base.
   template <typename U, typename = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
   Ref(const Ref<U>& other) : id_(other.id()) {}

@@ -15,6 +15,13 @@ class Random {
  public:
   explicit Random(std::uint64_t seed) : engine_(seed) {}
 
+  // The game's random source, one of the engine's documented singletons; the
+  // app seeds it from --seed (or the clock) so a run can be replayed.
+  static Random& Shared() {
+    static Random shared(0);
+    return shared;
+  }
+
   // Restarts the sequence as if newly constructed with this seed.
   void Seed(std::uint64_t seed) { engine_.seed(seed); }
 

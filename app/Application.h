@@ -1,0 +1,16 @@
+// The game's start-up, frame loop and shut-down, in that order: settings,
+// content, preferences, the scene, then frames until done.
+// Relies on the engine modules and the game's component registration.
+#pragma once
+
+#include <memory>
+
+#include "app/CommandLine.h"
+
+namespace aerolune {
+
+// Runs the game and returns the process exit status: 0 on a normal end,
+// 1 when content fails to load at start-up.
+int RunApplication(const Options& options);
+
+}  // namespace aerolune

@@ -1,0 +1,98 @@
+// The executable's command line: flags into Options, usage on error.
+// Relies on CLI11 for parsing and help text.
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <regex>
+#include <sstream>
+
+namespace aerolune {
+
+namespace {
+bool SplitScreenshot(const std::string& value, Screenshot& out) {
+  const size_t colon = value.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= value.size()) return false;
+  try {
+    size_t used = 0;
+    const int frame = std::stoi(value.substr(0, colon), &used);
+    if (used != colon || frame < 0) return false;
+    out = {frame, value.substr(colon + 1)};
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+}  // namespace
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+  CLI::App app{"Aerolune: hold to fly, thread the rings."};
+  app.name("aerolune");
+  Options o;
+  int frames = 0;
+  float dt = 0;
+  uint64_t seed = 0;
+  std::vector<std::string> settings, screenshots;
+  std::string window;
+
+  app.add_flag("--headless", o.headless, "no window, no audio device (same game, same content)");
+  auto* framesOpt = app.add_option("--frames", frames, "stop after N frames (required with --headless)")
+                        ->check(CLI::PositiveNumber);
+  auto* dtOpt = app.add_option("--dt", dt, "fixed frame duration in seconds instead of the wall clock")
+                    ->check(CLI::Range(1e-6f, 1.0f));
+  auto* seedOpt = app.add_option("--seed", seed, "seed of the game's random source");
+  app.add_option("--data-dir", o.dataDir, "preferences and log (default $XDG_DATA_HOME/aerolune)");
+  app.add_option("--setting", settings, "override a build-time setting, KEY=VALUE; repeatable")
+      ->allow_extra_args(false);
+  app.add_option("--input", o.inputFile, "scripted input file")->check(CLI::ExistingFile);
+  app.add_option("--screenshot-at", screenshots, "save frame F as a PNG, F:PATH; repeatable")
+      ->allow_extra_args(false);
+  app.add_option("--summary", o.summaryPath, "write a JSON summary at exit");
+  app.add_option("--window", window, "window size WxH (default 1280x720)");
+  app.add_flag("--version", o.version, "print the version and exit");
+
+  ParseResult result;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    result.message = app.help();
+    result.exitCode = 0;
+    return result;
+  } catch (const CLI::ParseError& e) {
+    result.message = std::string(e.what()) + "\n\n" + app.help();
+    result.exitCode = 2;
+    return result;
+  }
+
+  auto usageError = [&](const std::string& text) {
+    result.message = text + "\n\n" + app.help();
+    result.exitCode = 2;
+    return result;
+  };
+
+  if (*framesOpt) o.frames = frames;
+  if (*dtOpt) o.dt = dt;
+  if (*seedOpt) o.seed = seed;
+  for (const std::string& s : settings) {
+    const size_t eq = s.find('=');
+    if (eq == std::string::npos || eq == 0) return usageError("--setting expects KEY=VALUE, got '" + s + "'");
+    o.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+  }
+  for (const std::string& s : screenshots) {
+    Screenshot shot;
+    if (!SplitScreenshot(s, shot)) return usageError("--screenshot-at expects F:PATH, got '" + s + "'");
+    o.screenshots.push_back(shot);
+  }
+  if (!window.empty()) {
+    static const std::regex size(R"((\d{2,5})x(\d{2,5}))");
+    std::smatch m;
+    if (!std::regex_match(window, m, size)) return usageError("--window expects WxH, got '" + window + "'");
+    o.windowWidth = std::stoi(m[1]);
+    o.windowHeight = std::stoi(m[2]);
+  }
+  if (o.headless && !o.frames && !o.version) return usageError("--headless needs --frames N");
+  result.options = o;
+  return result;
+}
+
+}  // namespace aerolune

@@ -1,0 +1,11 @@
+// What the game adds to the executable's JSON summary at exit (score, gems,
+// the current screen, ...). Relies on nlohmann-json.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace aerolune {
+
+void AddRunSummary(nlohmann::json& summary);
+
+}  // namespace aerolune

@@ -1,0 +1,163 @@
+// Object lifetime and callback order: deferred destroys, handles that read
+// missing afterwards, and Awake/OnEnable/Start/Update order across objects
+// created during a frame. Relies on a live scene.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Scene;
+
+std::vector<std::string>& Events() {
+  static std::vector<std::string> events;
+  return events;
+}
+
+struct Recorder : engine::Behaviour {
+  std::string label;
+  // Objects this one makes in its first Update, to test creation mid-frame.
+  std::vector<std::string> spawnOnUpdate;
+  int updates = 0;
+
+  void Note(const char* what) { Events().push_back(label + "." + what); }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    ++updates;
+    Note("Update");
+    for (const auto& name : spawnOnUpdate) {
+      auto& r = scene().CreateObject(name).AddComponent<Recorder>();
+      r.label = name;  // set after Awake ran, so its Awake line reads "." + what
+    }
+    spawnOnUpdate.clear();
+  }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+
+class LifetimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Time::Reset();
+    Events().clear();
+  }
+  Recorder& Make(const std::string& name, engine::Transform* parent = nullptr) {
+    auto& go = scene.CreateDetached(name, parent);
+    auto& r = go.AddComponent<Recorder>();
+    r.label = name;
+    return r;
+  }
+  Scene scene;
+};
+
+TEST_F(LifetimeTest, DestroyedObjectWorksUntilTheEndOfTheFrame) {
+  Recorder& a = Make("a");
+  Recorder& child = Make("c", &a.transform());
+  scene.Spawn(a.gameObject());
+  scene.Frame(0.1f);
+  Ref<GameObject> ref(a.gameObject());
+  Ref<Recorder> childRef(child);
+  Ref<engine::Transform> transformRef(a.transform());
+
+  struct Killer : engine::Behaviour {
+    Ref<GameObject> target;
+    bool sawAliveAfterDestroy = false;
+    void Update() override {
+      if (!target) return;
+      scene().Destroy(*target);
+      sawAliveAfterDestroy = target && target->activeInHierarchy();
+    }
+  };
+  // The killer runs before the victims this frame: they still update after the destroy call.
+  auto& killerObject = scene.CreateObject("k");
+  auto& killer = killerObject.AddComponent<Killer>();
+  scene.Frame(0.1f);  // Start for the killer
+  killer.target = ref;
+  Events().clear();
+  const int updatesBefore = a.updates;
+  scene.Frame(0.1f);
+  EXPECT_TRUE(killer.sawAliveAfterDestroy);
+  EXPECT_EQ(a.updates, updatesBefore + 1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(transformRef);
+  // Children first, at the end of the frame.
+  const std::vector<std::string> tail(Events().end() - 4, Events().end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy", "a.OnDisable",
+                                            "a.OnDestroy"}));
+}
+
+TEST_F(LifetimeTest, CallbackOrderAcrossObjectsCreatedDuringAFrame) {
+  Recorder& a = Make("a");
+  Make("b", &a.transform());
+  a.spawnOnUpdate = {"n"};
+  scene.Spawn(a.gameObject());
+  EXPECT_EQ(Events(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  Events().clear();
+
+  scene.Frame(0.1f);
+  // The object made in a's Update wakes at once but starts and updates next frame.
+  EXPECT_EQ(Events(), (std::vector<std::string>{"a.Start", "b.Start", "a.Update", ".Awake",
+                                                ".OnEnable", "b.Update", "a.LateUpdate",
+                                                "b.LateUpdate"}));
+  Events().clear();
+  scene.Frame(0.1f);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"n.Start", "a.Update", "b.Update", "n.Update",
+                                                "a.LateUpdate", "b.LateUpdate",
+                                                "n.LateUpdate"}));
+}
+
+TEST_F(LifetimeTest, InactiveObjectsWakeOnFirstActivation) {
+  Recorder& a = Make("a");
+  a.gameObject().SetActive(false);
+  scene.Spawn(a.gameObject());
+  scene.Frame(0.1f);
+  EXPECT_TRUE(Events().empty());
+  a.gameObject().SetActive(true);
+  scene.Frame(0.1f);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                                "a.LateUpdate"}));
+}
+
+TEST_F(LifetimeTest, DisabledBehaviourWakesButNeitherStartsNorUpdates) {
+  Recorder& a = Make("a");
+  a.SetEnabled(false);
+  scene.Spawn(a.gameObject());
+  scene.Frame(0.1f);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"a.Awake"}));
+  a.SetEnabled(true);
+  scene.Frame(0.1f);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                                "a.LateUpdate"}));
+}
+
+TEST_F(LifetimeTest, DestroyingAComponentLeavesItsObject) {
+  Recorder& a = Make("a");
+  scene.Spawn(a.gameObject());
+  Ref<Recorder> ref(a);
+  scene.Destroy(a);
+  scene.Frame(0.1f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(scene.objectCount(), 1u);
+}
+
+TEST_F(LifetimeTest, ASlotReusedByANewObjectDoesNotReviveOldHandles) {
+  auto& a = scene.CreateObject("a");
+  Ref<GameObject> old(a);
+  scene.Destroy(a);
+  scene.FlushDestroys();
+  auto& b = scene.CreateObject("b");
+  EXPECT_FALSE(old);
+  EXPECT_EQ(old.id().index, b.id().index);  // the slot was reused, the generation moved on
+}
+
+}  // namespace
