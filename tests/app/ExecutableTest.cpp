@@ -1,0 +1,91 @@
+// The aerolune executable end to end: usage errors exit 2, a broken content
+// file stops start-up with exit 1 and leaves the preferences alone, a headless
+// run writes its summary. Relies on the built executable and a temporary content root.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/platform/Paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status;
+  std::string output;
+};
+
+RunResult Exec(const std::string& args, const std::string& env = "") {
+  const std::string cmd = env + " " + AEROLUNE_EXE + " " + args + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class ExecutableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("aerolune-exe-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string DataDir() const { return "--data-dir " + (dir / "data").string(); }
+  fs::path dir;
+};
+
+TEST_F(ExecutableTest, UsageErrorsExitWithStatus2) {
+  for (const char* args : {"--bogus", "--headless", "--frames abc --headless", "--frames -3 --headless",
+                           "--dt 0 --headless --frames 1", "--window 12by7", "--setting novalue",
+                           "--screenshot-at 5 --headless --frames 1", "--input /no/such/file"}) {
+    const RunResult r = Exec(args);
+    EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+    EXPECT_NE(r.output.find("Usage"), std::string::npos) << args;
+  }
+}
+
+TEST_F(ExecutableTest, VersionAndHelpExitZero) {
+  EXPECT_EQ(Exec("--version").output.rfind("aerolune ", 0), 0u);
+  EXPECT_EQ(Exec("--help").status, 0);
+}
+
+TEST_F(ExecutableTest, HeadlessRunWritesItsSummary) {
+  const fs::path summary = dir / "summary.json";
+  const RunResult r = Exec("--headless --frames 30 --dt 0.05 --seed 7 " + DataDir() + " --summary " +
+                     summary.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  nlohmann::json s = nlohmann::json::parse(std::ifstream(summary));
+  EXPECT_EQ(s["frames"], 30);
+  EXPECT_NEAR(s["time"].get<double>(), 1.5, 1e-4);
+  EXPECT_EQ(s["errors"], 0);
+  EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite3"));
+  EXPECT_TRUE(fs::exists(dir / "data" / "aerolune.log"));
+}
+
+TEST_F(ExecutableTest, BrokenContentStopsStartUpAndWritesNoPreferences) {
+  // A copy of the real content with one template broken.
+  const fs::path content = dir / "content";
+  fs::copy(engine::ContentRoot(), content, fs::copy_options::recursive);
+  fs::create_directories(content / "Prefabs" / "Game");
+  std::ofstream(content / "Prefabs" / "Game" / "Ring.json")
+      << R"({"name": "Ring", "components": [{"type": "NoSuchComponent"}]})";
+  const RunResult r = Exec("--headless --frames 5 " + DataDir(), "AEROLUNE_CONTENT=" + content.string());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("content/Prefabs/Game/Ring.json: components[0].type"), std::string::npos)
+      << r.output;
+  EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite3"));
+}
+
+}  // namespace
