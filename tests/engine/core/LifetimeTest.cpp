@@ -60,14 +60,6 @@ class LifetimeTest : public ::testing::Test {
 };
 
 TEST_F(LifetimeTest, DestroyedObjectWorksUntilTheEndOfTheFrame) {
-  Recorder& a = Make("a");
-  Recorder& child = Make("c", &a.transform());
-  scene.Spawn(a.gameObject());
-  scene.Frame(0.1f);
-  Ref<GameObject> ref(a.gameObject());
-  Ref<Recorder> childRef(child);
-  Ref<engine::Transform> transformRef(a.transform());
-
   struct Killer : engine::Behaviour {
     Ref<GameObject> target;
     bool sawAliveAfterDestroy = false;
@@ -75,25 +67,30 @@ TEST_F(LifetimeTest, DestroyedObjectWorksUntilTheEndOfTheFrame) {
       if (!target) return;
       scene().Destroy(*target);
       sawAliveAfterDestroy = target && target->activeInHierarchy();
+      target.Reset();
     }
   };
-  // The killer runs before the victims this frame: they still update after the destroy call.
-  auto& killerObject = scene.CreateObject("k");
-  auto& killer = killerObject.AddComponent<Killer>();
-  scene.Frame(0.1f);  // Start for the killer
+  // The killer is made first, so it updates before its victims in the same frame.
+  auto& killer = scene.CreateObject("k").AddComponent<Killer>();
+  Recorder& a = Make("a");
+  Make("c", &a.transform());
+  scene.Spawn(a.gameObject());
+  scene.Frame(0.1f);
+  Ref<GameObject> ref(a.gameObject());
+  Ref<Recorder> childRef(*a.transform().GetChild(0)->gameObject().GetComponent<Recorder>());
+  Ref<engine::Transform> transformRef(a.transform());
+
   killer.target = ref;
   Events().clear();
-  const int updatesBefore = a.updates;
   scene.Frame(0.1f);
   EXPECT_TRUE(killer.sawAliveAfterDestroy);
-  EXPECT_EQ(a.updates, updatesBefore + 1);
   EXPECT_FALSE(ref);
   EXPECT_FALSE(childRef);
   EXPECT_FALSE(transformRef);
-  // Children first, at the end of the frame.
-  const std::vector<std::string> tail(Events().end() - 4, Events().end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy", "a.OnDisable",
-                                            "a.OnDestroy"}));
+  // The victims still ran this frame; teardown comes at its end, children first.
+  EXPECT_EQ(Events(), (std::vector<std::string>{"a.Update", "c.Update", "a.LateUpdate",
+                                                "c.LateUpdate", "c.OnDisable", "c.OnDestroy",
+                                                "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(LifetimeTest, CallbackOrderAcrossObjectsCreatedDuringAFrame) {
