@@ -102,11 +102,12 @@ void Log::ClearSinks() {
   State().sinks.clear();
 }
 
-bool Log::AddFileSink(const std::string& path) {
+std::shared_ptr<LogSink> Log::AddFileSink(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "a");
-  if (!f) return false;
-  AddSink(std::make_shared<FileLogSink>(f));
-  return true;
+  if (!f) return nullptr;
+  auto sink = std::make_shared<FileLogSink>(f);
+  AddSink(sink);
+  return sink;
 }
 
 void Log::SetStderr(bool enabled) {

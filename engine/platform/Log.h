@@ -58,8 +58,9 @@ class Log {
   static void AddSink(std::shared_ptr<LogSink> sink);
   static void RemoveSink(const std::shared_ptr<LogSink>& sink);
   static void ClearSinks();
-  // Adds a sink that appends to the given file; returns false when it cannot be opened.
-  static bool AddFileSink(const std::string& path);
+  // Adds a sink that appends to the given file and returns it (for RemoveSink);
+  // null when the file cannot be opened.
+  static std::shared_ptr<LogSink> AddFileSink(const std::string& path);
   static void SetStderr(bool enabled);
   static int ErrorCount();
   static void ResetErrorCount();

@@ -1,0 +1,40 @@
+// The headless test world.
+// Relies on GameSession and the headless backend.
+#include "tests/support/TestWorld.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace aerolune::test {
+
+namespace fs = std::filesystem;
+
+TestWorld::TestWorld(WorldOptions options) {
+  dataDir_ = options.dataDir;
+  if (dataDir_.empty()) {
+    std::string tmpl = (fs::temp_directory_path() / "aerolune-world-XXXXXX").string();
+    dataDir_ = mkdtemp(tmpl.data());
+    ownsDataDir_ = true;
+  }
+  Options o;
+  o.headless = true;
+  o.seed = options.seed;
+  o.dataDir = dataDir_;
+  o.settings = options.settings;
+  started_ = session_.Start(o, CreateBackend(o));
+}
+
+TestWorld::~TestWorld() {
+  session_.Stop();
+  if (ownsDataDir_) {
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+  }
+}
+
+void TestWorld::Step(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) session_.Frame(dt, false);
+}
+
+}  // namespace aerolune::test

@@ -1,0 +1,57 @@
+// The headless test world: the real content and scene started as the game
+// starts, stepped at a chosen dt, with the log captured, a fresh data
+// directory and objects found by path. Relies on GameSession.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "engine/core/Scene.h"
+#include "tests/support/LogCapture.h"
+
+namespace aerolune::test {
+
+struct WorldOptions {
+  uint64_t seed = 1;
+  std::vector<std::pair<std::string, std::string>> settings;
+  // Empty: a fresh temporary folder, removed afterwards.
+  std::string dataDir;
+};
+
+class TestWorld {
+ public:
+  explicit TestWorld(WorldOptions options = {});
+  ~TestWorld();
+  TestWorld(const TestWorld&) = delete;
+  TestWorld& operator=(const TestWorld&) = delete;
+
+  bool started() const { return started_; }
+  void Step(int frames = 1, float dt = 1.0f / 60.0f);
+  // Steps until the predicate holds or the frame limit is reached; true when it held.
+  template <typename Pred>
+  bool StepUntil(Pred pred, int maxFrames, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (pred()) return true;
+      Step(1, dt);
+    }
+    return pred();
+  }
+
+  engine::Scene& scene() { return session_.scene(); }
+  // An active object by name or by path from a root ("Canvas/Menu/Start").
+  engine::GameObject* Find(const std::string& path) { return scene().Find(path); }
+  LogCapture& log() { return log_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+ private:
+  LogCapture log_;
+  std::string dataDir_;
+  bool ownsDataDir_ = false;
+  GameSession session_;
+  bool started_ = false;
+};
+
+}  // namespace aerolune::test
