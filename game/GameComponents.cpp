@@ -3,9 +3,14 @@
 #include "game/GameComponents.h"
 
 #include "engine/content/Fields.h"
+#include "services/ReciveAndroidMsgUtil.h"
+#include "services/SendMsgAndroidUtil.h"
 
 namespace aerolune {
 
-void RegisterGameComponents() {}
+void RegisterGameComponents() {
+  engine::RegisterComponent<SendMsgAndroidUtil>();
+  engine::RegisterComponent<ReciveAndroidMsgUtil>();
+}
 
 }  // namespace aerolune
