@@ -16,7 +16,7 @@ constexpr float kHeadlessDt = 1.0f / 60.0f;
 
 int RunApplication(const Options& o) {
   GameSession session;
-  if (!session.Start(o, CreateBackend(o))) return 1;
+  if (const int status = session.Start(o)) return status;
 
   // Headless runs and --dt replay exactly; a window follows the wall clock.
   const bool fixedStep = o.dt.has_value() || o.headless;

@@ -8,11 +8,17 @@
 #include <fstream>
 
 #include "app/Registration.h"
+#include "engine/audio/Audio.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ObjectLoader.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/WindowBackend.h"
+#include "engine/ui/Canvas.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
@@ -55,12 +61,48 @@ void WriteSummary(const std::string& path, int frames) {
 
 }  // namespace
 
-std::unique_ptr<engine::Backend> CreateBackend(const Options& o) {
+std::unique_ptr<engine::Backend> GameSession::MakeBackend() {
   engine::BackendOptions bo;
-  bo.width = o.windowWidth;
-  bo.height = o.windowHeight;
-  bo.headless = o.headless;
+  bo.width = options_.windowWidth;
+  bo.height = options_.windowHeight;
+  bo.headless = options_.headless;
+  if (!options_.headless) {
+    engine::WindowCallbacks callbacks;
+    callbacks.onEvent = [](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); };
+    callbacks.buildUI = [this](engine::UIDrawList& list) {
+      engine::Canvas::BuildFrame(*scene_, backend_->width(), backend_->height(), list);
+    };
+    const std::string shots = (fs::path(dataDir_) / "screenshots").string();
+    callbacks.screenshotPath = [shots] {
+      std::error_code ec;
+      fs::create_directories(shots, ec);
+      const auto now = std::chrono::system_clock::now().time_since_epoch();
+      return (fs::path(shots) /
+              ("aerolune-" +
+               std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) +
+               ".png"))
+          .string();
+    };
+    if (auto window = engine::WindowBackend::Create(bo, std::move(callbacks))) return window;
+    engine::Log::Info("No window could open: running headless");
+  }
   return engine::MakeHeadlessBackend(bo);
+}
+
+void GameSession::WireFrameStages() {
+  engine::PhysicsWorld::Attach(*scene_);
+  engine::Audio::Attach(*scene_);
+  events_.SetTapSink([](glm::vec2 p) { engine::Input::SimulateTap(p); });
+  // The UI hears the pointer before the game's Update reads it.
+  scene_->AddHook(engine::FrameStage::Events, [this] {
+    const int w = backend_->width(), h = backend_->height();
+    engine::Canvas::LayoutAll(*scene_, w, h);
+    for (const std::string& path : engine::Input::scriptedClicks()) events_.ClickPath(*scene_, path);
+    events_.Process(*scene_,
+                    {engine::Input::GetMouseButtonDown(0), engine::Input::GetMouseButton(0),
+                     engine::Input::GetMouseButtonUp(0), engine::Input::mousePosition()},
+                    engine::Input::inputString());
+  });
 }
 
 GameSession::~GameSession() {
@@ -68,9 +110,8 @@ GameSession::~GameSession() {
   if (logFile_) engine::Log::RemoveSink(logFile_);
 }
 
-bool GameSession::Start(const Options& o, std::unique_ptr<engine::Backend> backend) {
+int GameSession::Start(const Options& o) {
   options_ = o;
-  backend_ = std::move(backend);
   dataDir_ = o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir;
   std::error_code ec;
   fs::create_directories(dataDir_, ec);
@@ -83,7 +124,8 @@ bool GameSession::Start(const Options& o, std::unique_ptr<engine::Backend> backe
     settings.LoadFolder((fs::path(engine::Resources::Root()) / "Settings").string());
   } catch (const std::exception& e) {
     engine::Log::Error(e.what());
-    return false;
+    stopped_ = true;
+    return 1;
   }
   settings.ApplyEnvironment();
   for (const auto& [key, value] : o.settings) settings.Set(key, value);
@@ -93,30 +135,54 @@ bool GameSession::Start(const Options& o, std::unique_ptr<engine::Backend> backe
              : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   engine::Random::Shared().Seed(seed);
 
+  engine::Input::Reset();
+  if (!o.inputFile.empty()) {
+    try {
+      engine::Input::LoadScript(o.inputFile);
+    } catch (const std::exception& e) {
+      engine::Log::Error(e.what());
+      stopped_ = true;
+      return 2;
+    }
+  }
+
   RegisterEverything();
   engine::Time::Reset();
 
+  backend_ = MakeBackend();
+  engine::Input::SetScreenSize(backend_->width(), backend_->height());
+  engine::Audio::Open(!backend_->hasWindow() && o.headless);
+
   scene_ = std::make_unique<engine::Scene>();
+  WireFrameStages();
   engine::SceneFile file;
   try {
     PreloadTemplates("Prefabs");
     file = engine::LoadScene(*scene_, "Scenes/Main", false);
+    engine::RenderSettings::Instance().Load(file.renderSettings, "content/Scenes/Main.json");
   } catch (const engine::ContentError& e) {
     engine::Log::Error(e.what());
     scene_.reset();
     stopped_ = true;
-    return false;
+    return 1;
   }
 
   // Only now may anything touch the player's saved data.
   engine::Preferences::SetInstance(engine::Preferences::Open(dataDir_));
   for (engine::GameObject* root : file.roots) scene_->Spawn(*root);
-  return true;
+  return 0;
 }
 
 bool GameSession::Frame(float dt, bool clampDt) {
   if (!scene_ || stopped_) return false;
+  engine::Input::BeginFrame();
+  engine::Input::ApplyScript(frame_);
   if (!backend_->PumpEvents(*scene_)) return false;
+  if (auto paused = engine::Input::scriptedPause()) {
+    engine::Audio::SetPaused(*paused);
+    scene_->BroadcastApplicationPause(*paused);
+  }
+  if (engine::Input::quitRequested()) return false;
   scene_->Frame(dt, clampDt);
   backend_->Render(*scene_);
   for (const Screenshot& shot : options_.screenshots)
@@ -133,6 +199,10 @@ void GameSession::Stop() {
   scene_->BroadcastApplicationQuit();
   if (!options_.summaryPath.empty()) WriteSummary(options_.summaryPath, frame_);
   scene_.reset();
+  // Cached templates hold objects of their own; they go with the session.
+  engine::Resources::ClearCache();
+  engine::Audio::Close();
+  backend_.reset();
 }
 
 }  // namespace aerolune

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/EventSystem.h"
 
 namespace aerolune {
 
@@ -20,10 +21,11 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // Settings, content, preferences, then the scene enters the world. Returns
-  // false, with the reason logged, when content fails to load; nothing has
-  // touched the preferences then.
-  bool Start(const Options& options, std::unique_ptr<engine::Backend> backend);
+  // Settings, the backend, content, preferences, then the scene enters the
+  // world. Returns the process exit status when start-up fails (1 for content
+  // that fails to load, with nothing written to the preferences; 2 for a bad
+  // input script), 0 when the game is running.
+  int Start(const Options& options);
   // One frame of the given duration; false once the platform or the script asks to quit.
   bool Frame(float dt, bool clampDt);
   // Quit notices and the summary; the scene is torn down with the session.
@@ -35,7 +37,12 @@ class GameSession {
   const std::string& dataDir() const { return dataDir_; }
 
  private:
+  // A window (or offscreen GL) when one can open, else headless.
+  std::unique_ptr<engine::Backend> MakeBackend();
+  void WireFrameStages();
+
   Options options_;
+  engine::EventSystem events_;
   std::string dataDir_;
   std::unique_ptr<engine::Backend> backend_;
   std::unique_ptr<engine::Scene> scene_;
@@ -44,7 +51,5 @@ class GameSession {
   bool stopped_ = false;
 };
 
-// The backend the options ask for: a window (or offscreen GL), or headless.
-std::unique_ptr<engine::Backend> CreateBackend(const Options& options);
 
 }  // namespace aerolune

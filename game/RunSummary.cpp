@@ -2,8 +2,18 @@
 // Relies on the game's shared instances, which may be absent.
 #include "game/RunSummary.h"
 
+#include "game/GameManager.h"
+#include "ui/UIManager.h"
+
 namespace aerolune {
 
-void AddRunSummary(nlohmann::json& /*summary*/) {}
+void AddRunSummary(nlohmann::json& summary) {
+  const GameManager* gm = GameManager::instance;
+  const UIManager* ui = gm ? gm->uiManager.Get() : nullptr;
+  if (ui) {
+    summary["screen"] = ui->currentScreenName();
+    summary["gemsCollected"] = ui->gemsCollected;
+  }
+}
 
 }  // namespace aerolune

@@ -26,8 +26,9 @@ class Fields {
     static_assert(!IsRef<M>::value && !IsAsset<M>::value, "use ref() or asset()");
     return Add(name, member, FieldKind::Value);
   }
-  // A game object or component inside the same template, by path ("Ring/Middle"
-  // or "Ring/Middle:SphereCollider"), or an array of them.
+  // A game object or component inside the same template, by path ("Ring/Middle",
+  // "Ring/Middle:SphereCollider", or "Ring:SphereCollider[1]" for the second
+  // of its kind on one object), or an array of them.
   template <typename M, typename C>
   Fields& ref(const char* name, M C::*member) {
     static_assert(IsRef<M>::value, "ref() takes Ref<...> or std::vector<Ref<...>>");

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -100,13 +101,20 @@ void ReadValue(const nlohmann::json& j, Ref<U>& out, LoadContext& ctx) {
                    *target = Ref<GameObject>(go);
                    return true;
                  } else {
+                   // "Type" names the first component of that type, "Type[n]" the n-th.
+                   std::string typeName = componentType;
+                   int wanted = 0;
+                   if (auto open = typeName.find('['); open != std::string::npos) {
+                     wanted = std::atoi(typeName.c_str() + open + 1);
+                     typeName.resize(open);
+                   }
                    for (const auto& c : go.components()) {
-                     if (!componentType.empty() && (!c->type() || c->type()->name != componentType))
-                       continue;
-                     if (U* u = dynamic_cast<U*>(c.get())) {
-                       *target = Ref<U>(u);
-                       return true;
-                     }
+                     if (!typeName.empty() && (!c->type() || c->type()->name != typeName)) continue;
+                     U* u = dynamic_cast<U*>(c.get());
+                     if (!u) continue;
+                     if (wanted-- > 0) continue;
+                     *target = Ref<U>(u);
+                     return true;
                    }
                    return false;
                  }

@@ -104,6 +104,9 @@ TypeInfo& TypeRegistry::Ensure() {
     info.callbacks |= kHasUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
     info.callbacks |= kHasLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnRenderImage),
+                                void (Component::*)(RenderTexture&, RenderTexture&)>)
+    info.callbacks |= kHasRenderImage;
   return info;
 }
 

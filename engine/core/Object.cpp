@@ -4,10 +4,12 @@
 
 namespace engine {
 
+// The table outlives every other static: assets cached until exit still hold
+// objects whose destructors reach it, so it is made once and never torn down.
 namespace {
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
-  return free;
+  static auto* free = new std::vector<uint32_t>();
+  return *free;
 }
 size_t& LiveObjects() {
   static size_t count = 0;
@@ -16,8 +18,8 @@ size_t& LiveObjects() {
 }  // namespace
 
 std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
-  static std::vector<Slot> slots;
-  return slots;
+  static auto* slots = new std::vector<Slot>();
+  return *slots;
 }
 
 ObjectId ObjectRegistry::Add(Object* object) {

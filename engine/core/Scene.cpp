@@ -84,23 +84,36 @@ void Scene::RefreshActive(GameObject& object) {
 }
 
 void Scene::Propagate(GameObject& go, bool parentActive) {
-  const bool now = go.spawned_ && parentActive && go.activeSelf_;
-  if (now == go.activeInHierarchy_) return;
-  Ref<GameObject> self(go);
-  if (now) {
-    go.activeInHierarchy_ = true;
-    for (size_t i = 0; i < go.components_.size() && go.activeInHierarchy_; ++i)
-      ActivateComponent(*go.components_[i]);
-    if (!self || !go.activeInHierarchy_) return;  // a callback switched it off again
-    Transform& t = go.transform();
-    for (size_t i = 0; i < t.children_.size(); ++i) Propagate(t.children_[i]->gameObject(), true);
+  // The whole subtree takes its new state before any callback runs, so an
+  // Awake or OnEnable sees its children as they will be (active with it).
+  std::vector<Ref<GameObject>> changed;
+  std::function<void(GameObject&, bool)> mark = [&](GameObject& o, bool parentOn) {
+    const bool now = o.spawned_ && parentOn && o.activeSelf_;
+    if (now == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = now;
+    changed.emplace_back(o);
+    Transform& t = o.transform();
+    for (size_t i = 0; i < t.children_.size(); ++i) mark(t.children_[i]->gameObject(), now);
+  };
+  mark(go, parentActive);
+  if (changed.empty()) return;
+
+  if (go.activeInHierarchy_) {
+    // Parents first, in hierarchy order.
+    for (auto& ref : changed) {
+      GameObject* o = ref.Get();
+      if (!o) continue;
+      for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i)
+        ActivateComponent(*o->components_[i]);
+    }
   } else {
-    Transform& t = go.transform();
-    for (size_t i = 0; i < t.children_.size(); ++i)
-      Propagate(t.children_[i]->gameObject(), false);
-    go.activeInHierarchy_ = false;
-    routines_.StopAllOnObject(go.id());
-    for (size_t i = 0; i < go.components_.size(); ++i) DeactivateComponent(*go.components_[i]);
+    // Children first, as they leave the world.
+    for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
+      GameObject* o = it->Get();
+      if (!o) continue;
+      routines_.StopAllOnObject(o->id());
+      for (size_t i = 0; i < o->components_.size(); ++i) DeactivateComponent(*o->components_[i]);
+    }
   }
 }
 

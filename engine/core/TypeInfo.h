@@ -55,6 +55,7 @@ struct MessageInfo {
 enum CallbackBits : uint32_t {
   kHasUpdate = 1u << 0,
   kHasLateUpdate = 1u << 1,
+  kHasRenderImage = 1u << 2,  // a camera image effect
 };
 
 struct TypeInfo {

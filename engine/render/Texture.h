@@ -18,6 +18,10 @@ enum class TextureFilter { Nearest, Bilinear };
 class Texture {
  public:
   Texture(int width, int height, std::vector<uint8_t> rgba);
+  // A copy has its own pixels and no GPU handle; dying hands the handle back.
+  Texture(const Texture& other);
+  Texture& operator=(const Texture& other);
+  ~Texture();
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -36,6 +40,8 @@ class Texture {
   // The renderer's handle for this texture; 0 until it is uploaded.
   mutable uint32_t gpuHandle = 0;
   mutable uint32_t gpuVersion = 0;
+  mutable uint32_t gpuContext = 0;  // Graphics::contextId() when it was uploaded
+  mutable int gpuSampler = -1;      // the filter and wrap the GPU copy was set up with
 
   // The loader for ".png" files.
   static std::shared_ptr<Texture> Load(const LoadRequest& request);

@@ -75,9 +75,9 @@ TEST_F(AndroidBridgeTest, CustomRewardCounts) {
     const char* text;
     const char* error;  // empty: no error
   };
-  for (const Case& c : {Case{"gem5", ""}, Case{"12", ""}, Case{"mm3", ""}, Case{"gem", "未添加数量!"},
-                        Case{"m0", "数量异常:0"}, Case{"m-2", "数量异常:-2"},
-                        Case{"mx1", "数量异常:x1"}}) {
+  for (const Case& c :
+       {Case{"gem5", ""}, Case{"12", ""}, Case{"mm3", ""}, Case{"gem", "未添加数量!"},
+        Case{"m0", "数量异常:0"}, Case{"m-2", "数量异常:-2"}, Case{"mx1", "数量异常:x1"}}) {
     log.sink().Clear();
     SendMsgAndroidUtil::CustomReward(c.text);
     const auto errors = log.Errors();

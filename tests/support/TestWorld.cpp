@@ -22,7 +22,7 @@ TestWorld::TestWorld(WorldOptions options) {
   o.seed = options.seed;
   o.dataDir = dataDir_;
   o.settings = options.settings;
-  started_ = session_.Start(o, CreateBackend(o));
+  started_ = session_.Start(o) == 0;
 }
 
 TestWorld::~TestWorld() {

@@ -41,6 +41,8 @@ class TestWorld {
   }
 
   engine::Scene& scene() { return session_.scene(); }
+  // Frames run so far: the frame number the next Step runs, as input scripts count.
+  int frame() const { return session_.framesRun(); }
   // An active object by name or by path from a root ("Canvas/Menu/Start").
   engine::GameObject* Find(const std::string& path) { return scene().Find(path); }
   LogCapture& log() { return log_; }

@@ -158,3 +158,30 @@ TEST_F(LifetimeTest, ASlotReusedByANewObjectDoesNotReviveOldHandles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A parent's Awake already sees its active children as active, as a body
+// looking for its rotors at creation needs.
+struct Finder : engine::Behaviour {
+  int activeChildren = -1;
+  void Awake() override {
+    activeChildren = 0;
+    for (int i = 0; i < gameObject().childCount(); ++i)
+      if (gameObject().child(i).activeInHierarchy()) ++activeChildren;
+  }
+};
+
+TEST(ActivationTest, AwakeSeesTheWholeSubtreeActive) {
+  engine::Time::Reset();
+  Scene templ(Scene::Kind::Template);
+  auto& root = templ.CreateDetached("root");
+  root.AddComponent<Finder>();
+  templ.CreateDetached("a", &root.transform());
+  templ.CreateDetached("b", &root.transform()).SetActive(false);
+  Scene scene;
+  auto& copy = scene.Instantiate(root);
+  EXPECT_EQ(copy.GetComponent<Finder>()->activeChildren, 1);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The audio backend that plays through SDL_mixer: one mixer channel per voice,
+// 32 of them so one-shots overlap. Relies on SDL2_mixer and AudioClip samples.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class SdlMixerBackend : public AudioBackend {
+ public:
+  static constexpr int kChannels = 32;
+
+  // Opens the default device; null, with the reason in `error`, when there is none.
+  static std::unique_ptr<SdlMixerBackend> Open(std::string& error);
+  ~SdlMixerBackend() override;
+
+  std::string name() const override;
+  VoiceId Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override;
+  void Stop(VoiceId voice) override;
+  void SetVolume(VoiceId voice, float volume) override;
+  void SetPaused(VoiceId voice, bool paused) override;
+  void SetAllPaused(bool paused) override;
+
+ private:
+  SdlMixerBackend();
+  Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip);
+  // The channel still playing this voice, or -1 once the mixer gave it to another.
+  int ChannelOf(VoiceId voice) const;
+
+  struct ChunkDeleter {
+    void operator()(Mix_Chunk* chunk) const;
+  };
+  struct CachedChunk {
+    std::shared_ptr<AudioClip> clip;  // held so the address cannot be reused by another clip
+    std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+  };
+  std::map<const AudioClip*, CachedChunk> chunks_;
+  std::vector<VoiceId> channelVoice_;  // which voice each channel last started
+  std::map<VoiceId, int> voiceChannel_;
+  VoiceId next_ = 1;
+  bool warnedFull_ = false;
+};
+
+}  // namespace engine

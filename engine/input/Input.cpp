@@ -1,0 +1,151 @@
+// The Input facade: queries over the shared state and the replay of scripts.
+// Relies on InputState; SDL events are handled in InputSdlEvents.cpp.
+#include "engine/input/Input.h"
+
+#include <stdexcept>
+
+#include "engine/input/InputState.h"
+
+namespace engine {
+
+using detail::State;
+
+namespace {
+bool InRange(int button) {
+  return button >= 0 && button < Input::kMouseButtonCount;
+}
+size_t KeyIndex(Key key) {
+  return static_cast<size_t>(key) % kKeyCount;
+}
+}  // namespace
+
+void Input::BeginFrame() {
+  State().BeginFrame();
+}
+
+void Input::ApplyScript(int frameIndex) {
+  auto& s = State();
+  if (s.pendingTapRelease) {
+    s.pendingTapRelease = false;
+    s.PointerRelease();
+  }
+  for (const ScriptEvent* e : s.script.EventsAt(frameIndex)) {
+    const glm::vec2 pixels = e->position * s.screenSize;
+    switch (e->action) {
+      case ScriptAction::Press:
+        s.PointerPress(pixels);
+        break;
+      case ScriptAction::Move:
+        s.PointerMove(pixels);
+        break;
+      case ScriptAction::Release:
+        s.PointerRelease();
+        break;
+      case ScriptAction::KeyDown:
+        s.KeyDown(e->key);
+        break;
+      case ScriptAction::KeyUp:
+        s.KeyUp(e->key);
+        break;
+      case ScriptAction::Click:
+        s.scriptedClicks.push_back(e->path);
+        break;
+      case ScriptAction::Pause:
+        s.scriptedPause = true;
+        break;
+      case ScriptAction::Resume:
+        s.scriptedPause = false;
+        break;
+      case ScriptAction::Quit:
+        s.quitRequested = true;
+        break;
+    }
+  }
+}
+
+void Input::SetScreenSize(int width, int height) {
+  State().screenSize = glm::vec2(static_cast<float>(width), static_cast<float>(height));
+}
+
+glm::vec2 Input::screenSize() {
+  return State().screenSize;
+}
+
+void Input::LoadScript(const std::string& path) {
+  SetScript(InputScript::Load(path));
+}
+void Input::SetScript(InputScript script) {
+  State().script = std::move(script);
+}
+const InputScript& Input::script() {
+  return State().script;
+}
+
+int Input::touchCount() {
+  return static_cast<int>(State().touches.size());
+}
+
+const Touch& Input::GetTouch(int index) {
+  auto& touches = State().touches;
+  if (index < 0 || index >= static_cast<int>(touches.size()))
+    throw std::out_of_range("Input::GetTouch: no touch " + std::to_string(index));
+  return touches[static_cast<size_t>(index)].touch;
+}
+
+bool Input::GetMouseButton(int button) {
+  return InRange(button) && State().mouseHeld[button];
+}
+bool Input::GetMouseButtonDown(int button) {
+  return InRange(button) && State().mouseDown[button];
+}
+bool Input::GetMouseButtonUp(int button) {
+  return InRange(button) && State().mouseUp[button];
+}
+glm::vec2 Input::mousePosition() {
+  return State().mousePosition;
+}
+
+bool Input::GetKey(Key key) {
+  return State().keysHeld[KeyIndex(key)];
+}
+bool Input::GetKeyDown(Key key) {
+  return State().keysDown[KeyIndex(key)];
+}
+bool Input::GetKeyUp(Key key) {
+  return State().keysUp[KeyIndex(key)];
+}
+const std::string& Input::inputString() {
+  return State().inputString;
+}
+
+Platform Input::platform() {
+  return State().platformOverride.value_or(CompiledPlatform());
+}
+void Input::SetPlatformOverride(std::optional<Platform> platform) {
+  State().platformOverride = platform;
+}
+
+const std::vector<std::string>& Input::scriptedClicks() {
+  return State().scriptedClicks;
+}
+std::optional<bool> Input::scriptedPause() {
+  return State().scriptedPause;
+}
+bool Input::quitRequested() {
+  return State().quitRequested;
+}
+void Input::RequestQuit() {
+  State().quitRequested = true;
+}
+
+void Input::SimulateTap(glm::vec2 pixelPosition) {
+  auto& s = State();
+  s.PointerPress(pixelPosition);
+  s.pendingTapRelease = true;
+}
+
+void Input::Reset() {
+  State() = detail::InputState{};
+}
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+// One blocking HTTPS GET on libcurl: limits, trust, body cap and error texts.
+// Relies on libcurl's OpenSSL back end, whose SSL_CTX hook lets an extra CA join the system store.
+#include "engine/platform/HttpsCurlClient.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyCloser {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct ListCloser {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+struct BodySink {
+  std::string body;
+  size_t limit = 0;
+  bool overflowed = false;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto& sink = *static_cast<BodySink*>(user);
+  const size_t n = size * count;
+  if (n > sink.limit - sink.body.size()) {
+    sink.overflowed = true;
+    return 0;  // anything short of n aborts the transfer
+  }
+  sink.body.append(data, n);
+  return n;
+}
+
+struct ExtraCa {
+  std::string file;
+  std::string error;
+};
+
+// Runs after libcurl has loaded the system bundle into the context, so the file adds to the
+// trusted set instead of replacing it.
+CURLcode OnSslContext(CURL* /*curl*/, void* sslContext, void* user) {
+  auto& ca = *static_cast<ExtraCa*>(user);
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  if (X509_STORE_load_file(store, ca.file.c_str()) != 1) {
+    ERR_clear_error();
+    ca.error = fmt::format("the CA file {} could not be loaded", ca.file);
+    return CURLE_SSL_CACERT_BADFILE;
+  }
+  return CURLE_OK;
+}
+
+long Milliseconds(double seconds) {
+  if (!(seconds > 0.0)) return 1;  // 0 would mean "no limit" to libcurl, never wanted here
+  return static_cast<long>(std::ceil(seconds * 1000.0));
+}
+
+bool HasLineBreak(const std::string& text) {
+  return text.find_first_of("\r\n") != std::string::npos;
+}
+
+HttpResponse Failure(std::string error) {
+  HttpResponse r;
+  r.error = std::move(error);
+  return r;
+}
+
+}  // namespace
+
+HttpResponse HttpsCurlClient::Get(const std::string& url, const HttpHeaders& headers) {
+  const HttpsOptions options = fixed_ ? *fixed_ : HttpsOptions::FromSettings();
+  if (url.rfind("https://", 0) != 0) return Failure("only https:// addresses are fetched");
+
+  GlobalInit();
+  std::unique_ptr<CURL, EasyCloser> curl(curl_easy_init());
+  if (!curl) return Failure("libcurl could not start a transfer");
+  CURL* c = curl.get();
+
+  // libcurl adds "Accept: */*" of its own; an empty value removes it, so only the caller's
+  // headers (and Host) go out.
+  std::unique_ptr<curl_slist, ListCloser> list(curl_slist_append(nullptr, "Accept:"));
+  for (const auto& [name, value] : headers) {
+    if (name.empty() || HasLineBreak(name) || HasLineBreak(value) ||
+        name.find(':') != std::string::npos)
+      return Failure(fmt::format("the header name \"{}\" or its value is not valid", name));
+    // "Name;" is libcurl's form for a header with an empty value.
+    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (!grown) return Failure("out of memory for the request headers");
+    list.release();
+    list.reset(grown);
+  }
+
+  BodySink sink;
+  sink.limit = options.maxBodyBytes;
+  ExtraCa extraCa{options.caFile, {}};
+  char errorText[CURL_ERROR_SIZE] = {};
+
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, Milliseconds(options.totalTimeoutSeconds));
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+  // Time-outs without SIGALRM: the game may fetch from any thread's point of view.
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+  if (!options.caFile.empty()) {
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &extraCa);
+  }
+
+  const CURLcode code = curl_easy_perform(c);
+  if (code != CURLE_OK) {
+    if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED)
+      return Failure(fmt::format("the response body is larger than {} bytes", sink.limit));
+    if (!extraCa.error.empty()) return Failure(extraCa.error);
+    const char* detail = errorText[0] ? errorText : "";
+    return Failure(fmt::format("{}{}{}", curl_easy_strerror(code), detail[0] ? ": " : "", detail));
+  }
+
+  HttpResponse response;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+  response.body = std::move(sink.body);
+  return response;
+}
+
+}  // namespace engine

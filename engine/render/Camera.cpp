@@ -1,0 +1,93 @@
+// Camera matrices, viewports and lookup.
+// Relies on glm's left-handed helpers and Scene queries.
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+#include "engine/content/Fields.h"
+#include "engine/core/Scene.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+
+void Camera::Describe(Fields<Camera>& f) {
+  f.value("fieldOfView", &Camera::fieldOfView)
+      .value("orthographic", &Camera::orthographic)
+      .value("orthographicSize", &Camera::orthographicSize)
+      .value("nearClipPlane", &Camera::nearClipPlane)
+      .value("farClipPlane", &Camera::farClipPlane)
+      .value("backgroundColor", &Camera::backgroundColor)
+      .value("clearFlags", &Camera::clearFlags)
+      .value("depth", &Camera::depth)
+      .value("cullingMask", &Camera::cullingMask)
+      .asset("targetTexture", &Camera::targetTexture)
+      .value("rect", &Camera::rect);
+}
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+  const Transform& t = transform();
+  const glm::mat4 cameraToWorld =
+      glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  return glm::inverse(cameraToWorld);
+}
+
+glm::mat4 Camera::projectionMatrix(float aspect) const {
+  const float n = std::max(nearClipPlane, 1e-4f);
+  const float f = std::max(farClipPlane, n + 1e-3f);
+  if (orthographic) {
+    const float h = orthographicSize, w = orthographicSize * aspect;
+    return glm::orthoLH_NO(-w, w, -h, h, n, f);
+  }
+  return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), aspect, n, f);
+}
+
+glm::ivec4 Camera::PixelRect(int targetWidth, int targetHeight) const {
+  const glm::vec4 r = glm::clamp(rect, glm::vec4(0.0f), glm::vec4(1.0f));
+  const int x = static_cast<int>(r.x * targetWidth + 0.5f);
+  const int y = static_cast<int>(r.y * targetHeight + 0.5f);
+  const int w = std::min(static_cast<int>(r.z * targetWidth + 0.5f), targetWidth - x);
+  const int h = std::min(static_cast<int>(r.w * targetHeight + 0.5f), targetHeight - y);
+  return {x, y, std::max(w, 1), std::max(h, 1)};
+}
+
+glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world, float aspect) const {
+  const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = projectionMatrix(aspect) * view;
+  const glm::vec3 ndc = clip.w != 0.0f ? glm::vec3(clip) / clip.w : glm::vec3(clip);
+  return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, view.z};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(glm::vec3 viewport, float aspect) const {
+  const glm::vec2 ndc(viewport.x * 2.0f - 1.0f, viewport.y * 2.0f - 1.0f);
+  glm::vec3 view;
+  if (orthographic) {
+    view = {ndc.x * orthographicSize * aspect, ndc.y * orthographicSize, viewport.z};
+  } else {
+    const float h = std::tan(glm::radians(fieldOfView) * 0.5f) * viewport.z;
+    view = {ndc.x * h * aspect, ndc.y * h, viewport.z};
+  }
+  return glm::vec3(glm::inverse(worldToCameraMatrix()) * glm::vec4(view, 1.0f));
+}
+
+std::vector<Camera*> Camera::allCameras(const Scene& scene) {
+  std::vector<Camera*> out;
+  for (Camera* c : scene.FindObjectsOfType<Camera>())
+    if (c->isActiveAndEnabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+Camera* Camera::main(const Scene& scene) {
+  Camera* first = nullptr;
+  for (Camera* c : scene.FindObjectsOfType<Camera>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (c->CompareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+// GLSL compile and link with readable error lines, and uniform lookups.
+// Relies on libepoxy; desktop GL gets "#version 330 core", GLES "#version 300 es".
+#include "engine/render/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+#include <map>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Per program, the material uniforms found at link time. Keyed by GL name,
+// which is unique among live programs of the current context.
+std::map<uint32_t, std::vector<GlUniform>>& UniformTable() {
+  static std::map<uint32_t, std::vector<GlUniform>> table;
+  return table;
+}
+
+std::string Prelude(GLenum stage) {
+  std::string p =
+      epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+  p += stage == GL_VERTEX_SHADER ? "#define VERTEX 1\n" : "#define FRAGMENT 1\n";
+  p += "#line 1\n";
+  return p;
+}
+
+GLuint Compile(GLenum stage, const std::string& source, const std::string& shaderName) {
+  const std::string text = Prelude(stage) + source;
+  const char* src = text.c_str();
+  GLuint s = glCreateShader(stage);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    Log::Errorf("Shader {} ({}) does not compile: {}", shaderName,
+                stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log.c_str());
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+bool GlProgram::Ensure(const ShaderPass& pass, uint32_t context, const std::string& shaderName) {
+  if (pass.gpuContext != context) {
+    pass.gpuProgram = 0;
+    pass.gpuFailed = false;
+    pass.uniformLocations.clear();
+    pass.gpuFrameStamp = 0;
+    pass.gpuContext = context;
+  }
+  if (pass.gpuProgram) return true;
+  if (pass.gpuFailed) return false;
+  pass.gpuFailed = true;  // until proven otherwise
+  const GLuint vs = Compile(GL_VERTEX_SHADER, pass.vertexSource, shaderName);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, pass.fragmentSource, shaderName);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  const GLuint prog = glCreateProgram();
+  glAttachShader(prog, vs);
+  glAttachShader(prog, fs);
+  glBindAttribLocation(prog, 0, "a_Position");
+  glBindAttribLocation(prog, 1, "a_Normal");
+  glBindAttribLocation(prog, 2, "a_UV");
+  glBindAttribLocation(prog, 3, "a_Color");
+  glLinkProgram(prog);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetProgramiv(prog, GL_INFO_LOG_LENGTH, &len);
+    std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
+    glGetProgramInfoLog(prog, len, nullptr, log.data());
+    Log::Errorf("Shader {} does not link: {}", shaderName, log.c_str());
+    glDeleteProgram(prog);
+    return false;
+  }
+  std::vector<GlUniform> uniforms;
+  GLint count = 0;
+  glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    char name[128];
+    GLsizei len = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(prog, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
+    if (len > 0 && name[0] == '_')
+      uniforms.push_back(
+          {std::string(name, static_cast<size_t>(len)), type, glGetUniformLocation(prog, name)});
+  }
+  UniformTable()[prog] = std::move(uniforms);
+  pass.gpuProgram = prog;
+  pass.gpuFailed = false;
+  return true;
+}
+
+int GlProgram::Location(const ShaderPass& pass, const std::string& name) {
+  auto it = pass.uniformLocations.find(name);
+  if (it != pass.uniformLocations.end()) return it->second;
+  const int loc = glGetUniformLocation(pass.gpuProgram, name.c_str());
+  pass.uniformLocations.emplace(name, loc);
+  return loc;
+}
+
+const std::vector<GlUniform>& GlProgram::MaterialUniforms(const ShaderPass& pass) {
+  return UniformTable()[pass.gpuProgram];
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// Graphics front door: forwards to the installed device, or does nothing.
+// Relies on GlDevice.
+#include "engine/render/Graphics.h"
+
+#include "engine/render/GlDevice.h"
+
+namespace engine {
+
+void Graphics::Blit(const RenderTexture* src, RenderTexture* dst, const Material* material,
+                    int pass) {
+  if (device_) device_->Blit(src, dst, material, pass);
+}
+
+void Graphics::ReleaseLater(GpuObjectKind kind, uint32_t handle, uint32_t context) {
+  if (handle != 0 && device_ && context == device_->id()) device_->ReleaseLater(kind, handle);
+}
+
+uint32_t Graphics::contextId() {
+  return device_ ? device_->id() : 0;
+}
+
+void Graphics::SetDevice(GlDevice* device) {
+  device_ = device;
+}
+
+}  // namespace engine

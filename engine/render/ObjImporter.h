@@ -1,0 +1,16 @@
+// Reads Wavefront OBJ files into a Mesh, one submesh per material group in
+// the order the materials first appear. Relies on Debian's tinyobjloader.
+#pragma once
+
+#include <string>
+
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// OBJ files are right-handed with counter-clockwise faces; the import mirrors x
+// and reverses the winding so models keep their look in the engine's left-handed axes.
+// Missing normals are computed per face. Throws ContentError naming fileName.
+Mesh ImportObj(const std::string& file, const std::string& fileName);
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// SceneRenderer: one frame of the scene's pictures. Cameras with a target
+// texture draw first, then screen cameras, each in order of depth; a camera
+// with image effects draws into a temporary texture that its effects pass
+// along, the last one landing in the camera's target. Then the UI draw list
+// goes over the screen. Relies on GlDevice for every GL call and on the
+// scene's Camera, Light, MeshRenderer and ParticleSystem components.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/GlDevice.h"
+
+namespace engine {
+
+class Scene;
+class Camera;
+class Shader;
+class Material;
+class Texture;
+class MeshRenderer;
+class ParticleSystem;
+struct UIDrawList;
+
+struct RenderStats {
+  int cameras = 0;
+  int meshesDrawn = 0;
+  int meshesCulled = 0;
+  int particlesDrawn = 0;
+  int drawCalls = 0;
+  // Main-thread seconds spent building and submitting the frame (before presenting),
+  // set by the window backend; on a software GL this includes the driver's vertex work.
+  double submitSeconds = 0.0;
+  double presentSeconds = 0.0;  // copying to the window and swapping: waits for the GPU
+};
+
+class SceneRenderer {
+ public:
+  // Loads the built-in shaders (Shaders/Standard, Shaders/Internal/*) from the content root.
+  explicit SceneRenderer(GlDevice& device);
+
+  // Draws into the device's screen texture; ui may be null.
+  void Render(Scene& scene, const UIDrawList* ui);
+  const RenderStats& stats() const { return stats_; }
+  RenderStats& stats() { return stats_; }
+
+ private:
+  struct DrawItem {
+    int queue;
+    float distance;
+    const Shader* shader;
+    const Material* material;
+    const MeshRenderer* renderer;  // null for particles
+    const ParticleSystem* particles;
+    size_t subMesh;
+    glm::mat4 model;
+  };
+
+  void RenderCamera(Camera& camera);
+  void DrawView(Camera& camera, RenderTexture* target, glm::ivec4 viewport);
+  void DrawParticles(const ParticleSystem& ps, const Material& material, const Shader& shader,
+                     const glm::mat4& view);
+
+  GlDevice& device_;
+  std::shared_ptr<Shader> ui_, blit_;
+  std::shared_ptr<Material> defaultMaterial_, particleAdditive_, particleAlpha_;
+  std::shared_ptr<Texture> particleTexture_;
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<ParticleSystem*> particleSystems_;
+  std::vector<DrawItem> items_;
+  std::vector<DynamicVertex> scratch_;
+  RenderStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+// Layout and drawing of a canvas's tree, and the frame-wide helpers over all canvases.
+// Relies on Transform's hierarchy, RectTransform's placement rule and the Overlay.
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Overlay.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void Canvas::Describe(Fields<Canvas>& f) {
+  f.value("referenceResolution", &Canvas::referenceResolution)
+      .value("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .value("sortingOrder", &Canvas::sortingOrder);
+}
+
+float Canvas::ScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
+  if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+  const float logW = std::log2(screen.x / reference.x);
+  const float logH = std::log2(screen.y / reference.y);
+  const float t = std::clamp(match, 0.0f, 1.0f);
+  return std::exp2(logW + (logH - logW) * t);
+}
+
+void Canvas::Layout(int screenWidth, int screenHeight) {
+  const glm::vec2 screen(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  scaleFactor_ = ScaleFactor(screen, referenceResolution, matchWidthOrHeight);
+  size_ = screen / scaleFactor_;
+  graphics_.clear();
+  elements_.clear();
+  const Frame root{{0.0f, 0.0f}, {scaleFactor_, scaleFactor_}, 1.0f, true, true};
+  Visit(transform(), {0.0f, 0.0f, size_.x, size_.y}, root, true);
+}
+
+void Canvas::Visit(Transform& node, const UIRect& parentRect, const Frame& parentFrame,
+                   bool isRoot) {
+  GameObject& go = node.gameObject();
+  if (!go.activeInHierarchy()) return;
+  auto* rt = go.GetComponent<RectTransform>();
+  if (!rt) {
+    rt = &go.AddComponent<RectTransform>();
+    rt->SetStretch();
+  }
+  // The canvas itself always covers the whole screen, whatever its fields say.
+  const UIRect local = isRoot ? parentRect : rt->PlaceIn(parentRect);
+  const glm::vec3 scale3 = isRoot ? glm::vec3(1.0f) : node.localScale();
+  const glm::vec2 scale(scale3.x, scale3.y);
+  const glm::vec2 pivotPoint = local.min() + rt->pivot * local.size();
+
+  Frame frame = parentFrame;
+  frame.scale = parentFrame.scale * scale;
+  frame.offset = parentFrame.offset + parentFrame.scale * pivotPoint * (1.0f - scale);
+  for (auto* group : go.GetComponents<CanvasGroup>()) {
+    if (!group->enabled()) continue;
+    frame.alpha *= group->alpha;
+    frame.blocksRaycasts = frame.blocksRaycasts && group->blocksRaycasts;
+    frame.interactable = frame.interactable && group->interactable;
+  }
+
+  rt->rect_ = {-rt->pivot.x * local.width, -rt->pivot.y * local.height, local.width, local.height};
+  rt->screenRect_ = UIRect::FromMinMax(frame.offset + frame.scale * local.min(),
+                                       frame.offset + frame.scale * local.max());
+  rt->screenScale_ = glm::abs(frame.scale);
+  rt->groupAlpha_ = frame.alpha;
+  rt->blocksRaycasts_ = frame.blocksRaycasts;
+  rt->groupInteractable_ = frame.interactable;
+  rt->laidOut_ = true;
+  elements_.emplace_back(rt);
+  for (auto* g : go.GetComponents<Graphic>())
+    if (g->enabled()) graphics_.emplace_back(g);
+
+  for (int i = 0; i < node.childCount(); ++i) {
+    Transform& child = *node.GetChild(i);
+    // A nested canvas is its own root and lays itself out.
+    if (auto* nested = child.gameObject().GetComponent<Canvas>(); nested && nested->enabled())
+      continue;
+    Visit(child, local, frame, false);
+  }
+}
+
+void Canvas::BuildDrawList(UIDrawList& out) {
+  // Buttons tint their target graphics from their state just before drawing,
+  // so a change of interactable shows in the same frame.
+  for (const auto& e : elements_)
+    if (RectTransform* rt = e.Get())
+      for (auto* b : rt->gameObject().GetComponents<Button>()) b->ApplyTint();
+  UIMeshBuilder builder(out);
+  for (const auto& ref : graphics_)
+    if (Graphic* g = ref.Get(); g && g->isActiveAndEnabled()) g->Populate(builder);
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases(Scene& scene) {
+  std::vector<Canvas*> out;
+  for (Canvas* c : scene.FindObjectsOfType<Canvas>())
+    if (c->isActiveAndEnabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+void Canvas::LayoutAll(Scene& scene, int screenWidth, int screenHeight) {
+  for (Canvas* c : ActiveCanvases(scene)) c->Layout(screenWidth, screenHeight);
+}
+
+void Canvas::BuildFrame(Scene& scene, int screenWidth, int screenHeight, UIDrawList& out) {
+  out.Clear();
+  out.screenWidth = screenWidth;
+  out.screenHeight = screenHeight;
+  for (Canvas* c : ActiveCanvases(scene)) {
+    c->Layout(screenWidth, screenHeight);
+    c->BuildDrawList(out);
+  }
+  Overlay::AppendTo(out);
+  Overlay::Clear();
+}
+
+}  // namespace engine

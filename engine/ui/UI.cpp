@@ -1,0 +1,36 @@
+// Registration of the UI's component types and loaders.
+// Relies on the content module's type registry and Resources.
+#include "engine/ui/UI.h"
+
+#include "engine/content/Fields.h"
+#include "engine/content/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void RegisterUIComponents() {
+  RegisterComponent<RectTransform>();
+  RegisterComponent<Canvas>();
+  RegisterComponent<CanvasGroup>();
+  RegisterComponent<Image>();
+  RegisterComponent<RawImage>();
+  RegisterComponent<Text>();
+  RegisterComponent<RichText>();
+  RegisterComponent<Button>();
+  RegisterComponent<InputField>();
+}
+
+void RegisterUILoaders() {
+  Resources::RegisterLoader<Font>({".otf", ".ttf"}, Font::Load);
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+// UIEvent: what a button's click or an input field's end of editing calls.
+// Listeners from the screen template (persistent calls) are kept apart from
+// those added by code, so RemoveAllListeners() clears only the code's and a
+// clone of a template gets the template's listeners but none of the code's.
+// Relies on PersistentCall and ValueIO, whose readers find the overloads below.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/content/ValueIO.h"
+#include "engine/ui/PersistentCall.h"
+
+namespace engine {
+
+template <typename... Args>
+class UIEvent {
+ public:
+  using Listener = std::function<void(Args...)>;
+
+  // Returns an id for RemoveListener.
+  int AddListener(Listener listener) {
+    listeners_.push_back({nextId_, std::move(listener)});
+    return nextId_++;
+  }
+  void RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+  }
+  // Only listeners added by code; the template's stay.
+  void RemoveAllListeners() { listeners_.clear(); }
+  size_t listenerCount() const { return listeners_.size(); }
+
+  // The template's calls first, then code listeners in the order added. A
+  // listener may add or remove listeners while this runs.
+  void Invoke(Args... args) const {
+    std::string value;
+    if constexpr (sizeof...(Args) == 1 && (std::is_convertible_v<Args, std::string> && ...))
+      value = std::string(args...);
+    for (const PersistentCall& call : std::vector<PersistentCall>(persistentCalls))
+      call.Invoke(value);
+    const auto snapshot = listeners_;
+    for (const Entry& e : snapshot) e.fn(args...);
+  }
+
+  std::vector<PersistentCall> persistentCalls;
+
+ private:
+  struct Entry {
+    int id;
+    Listener fn;
+  };
+  std::vector<Entry> listeners_;
+  int nextId_ = 1;
+};
+
+// Content writes an event as the array of its persistent calls:
+//   "onClick": [{"target": "Menu/Game", "method": "Play", "argument": ""}]
+template <typename... Args>
+void ReadValue(const nlohmann::json& j, UIEvent<Args...>& out, LoadContext& ctx) {
+  // Read in place: references inside are resolved later through these addresses.
+  ReadValue(j, out.persistentCalls, ctx);
+}
+template <typename... Args>
+nlohmann::json WriteValue(const UIEvent<Args...>& e) {
+  return WriteValue(e.persistentCalls);
+}
+template <typename... Args>
+void CloneValue(const UIEvent<Args...>& from, UIEvent<Args...>& to, const CloneMap& map) {
+  CloneValue(from.persistentCalls, to.persistentCalls, map);
+}
+
+}  // namespace engine

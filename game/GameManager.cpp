@@ -1,0 +1,400 @@
+// GameManager: runs, score and streak rules, the gem bank, the colour cycle,
+// the catalog and the preview. Relies on the stage, player, camera and skin
+// components, the preference store, the renderer's materials and cameras and
+// the Android bridge.
+#include "game/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AudioManager.h"
+#include "customization/SkinBehaviour.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/WallClock.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SystemInfo.h"
+#include "game/CameraManager.h"
+#include "game/DateStamp.h"
+#include "game/PlayerController.h"
+#include "game/StageManager.h"
+#include "services/ParseHelper.h"
+#include "services/RemoteConfig.h"
+#include "services/SendMsgAndroidUtil.h"
+#include "services/ThirdPartyHelper.h"
+#include "ui/UIManager.h"
+
+namespace aerolune {
+
+namespace {
+
+constexpr const char* kDefaultBody = "19af05cca00ef8a418008115108bb07b";
+constexpr const char* kDefaultTrail = "a72de15cc8ad6f245b90abf7e00a7ba5";
+
+std::vector<std::string> SplitAtSpaces(const std::string& text) {
+  // Every single space splits; empty pieces stay (they match no item).
+  std::vector<std::string> out(1);
+  for (char ch : text) {
+    if (ch == ' ')
+      out.emplace_back();
+    else
+      out.back() += ch;
+  }
+  return out;
+}
+
+engine::Color Divided(const engine::Color& c, float by) {
+  return {c.r / by, c.g / by, c.b / by, c.a / by};
+}
+
+template <typename T>
+void SortByPrice(std::vector<std::shared_ptr<T>>& items) {
+  GameManager::Comparator cmp;
+  std::sort(items.begin(), items.end(),
+            [&](const auto& a, const auto& b) { return cmp.Compare(*a, *b) < 0; });
+}
+
+template <typename T>
+int IndexOf(const std::vector<std::shared_ptr<T>>& items, const T& item) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].get() == &item) return static_cast<int>(i);
+  return -1;
+}
+
+// The first item with the stored id, else the one with the default id, else the first.
+template <typename T>
+int Resolve(const std::vector<std::shared_ptr<T>>& items, const std::string& id,
+            const char* defaultId) {
+  for (const char* wanted : {id.c_str(), defaultId})
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i]->ID == wanted) return static_cast<int>(i);
+  return items.empty() ? -1 : 0;
+}
+
+}  // namespace
+
+void GameManager::Describe(engine::Fields<GameManager>& f) {
+  f.value("timeScale", &GameManager::timeScale)
+      .value("gravity", &GameManager::gravity)
+      .value("minSpeed", &GameManager::minSpeed)
+      .value("speedCurve", &GameManager::speedCurve)
+      .value("wordVault", &GameManager::wordVault)
+      .value("colours", &GameManager::colours)
+      .value("debugStart", &GameManager::debugStart)
+      .value("customBody", &GameManager::customBody)
+      .value("customTrail", &GameManager::customTrail);
+}
+
+void GameManager::Awake() {
+  if (instance && instance != this) {
+    scene().Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  SendMsgAndroidUtil::ClickOpenUIBtn("Logo", true);
+
+  LoadCatalog();
+
+  if (engine::GameObject* pad = scene().FindWithTag("PreviewPad")) previewPad = pad->transform();
+  engine::Time::SetTimeScale(timeScale);
+
+  score = 0;
+  auto& prefs = engine::Preferences::Instance();
+  gems = prefs.GetInt("Gems", 20);
+  highscore = prefs.GetInt("Highscore", 0);
+
+  bounce = engine::Resources::Load<engine::PhysicMaterial>(kBouncePath);
+  lightPiece = engine::Resources::Load<engine::Material>(kLightPiecePath);
+  darkPiece = engine::Resources::Load<engine::Material>(kDarkPiecePath);
+  preview = engine::Resources::Load<engine::RenderTexture>(kPreviewPath);
+  if (preview && !engine::SystemInfo::SupportsRenderTextureFormat(preview->format()))
+    preview->SetFormat(engine::SystemInfo::DefaultRenderTextureFormat());
+
+  ResolveChosenItems();
+
+  playerObject = engine::Resources::Load<engine::Prefab>(kPlayerPath);
+}
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::LoadCatalog() {
+  customBodies = engine::Resources::LoadAll<Skin>("Customizations/Skins");
+  customTrails = engine::Resources::LoadAll<Trail>("Customizations/Trails");
+  SortByPrice(customBodies);
+  SortByPrice(customTrails);
+}
+
+void GameManager::ResolveChosenItems() {
+  auto& prefs = engine::Preferences::Instance();
+  unlockedBodiesStr = prefs.GetString("UnlockedBodies", kDefaultBody);
+  unlockedTrailsStr = prefs.GetString("UnlockedTrails", kDefaultTrail);
+  unlockedBodies = SplitAtSpaces(unlockedBodiesStr);
+  unlockedTrails = SplitAtSpaces(unlockedTrailsStr);
+  // A stored id that names no item reads as the default one, never past the end.
+  if (customBody < 0 || customBody >= static_cast<int>(customBodies.size()))
+    customBody = Resolve(customBodies, prefs.GetString("CustomBody", kDefaultBody), kDefaultBody);
+  if (customTrail < 0 || customTrail >= static_cast<int>(customTrails.size()))
+    customTrail =
+        Resolve(customTrails, prefs.GetString("CustomTrail", kDefaultTrail), kDefaultTrail);
+  if (customBody >= 0) ChangeBody(*customBodies[static_cast<size_t>(customBody)], false);
+  if (customTrail >= 0) ChangeTrail(*customTrails[static_cast<size_t>(customTrail)], false);
+  if (customBodies.empty() || customTrails.empty())
+    engine::Log::Error("The catalog needs at least one body and one trail");
+}
+
+void GameManager::Start() {
+  currentHue = 0.4f;
+  BlendStage();
+
+  auto& prefs = engine::Preferences::Instance();
+  const auto stamp = DateStamp::Read(prefs.GetString("interstitalStamp", std::string(kNotSet)));
+  if (!stamp) {
+    const auto delay = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(InterstitialInitialDelay()));
+    timeStampInterstitial = engine::WallClock::Instance().Now() + delay;
+    prefs.SetString("interstitalStamp", DateStamp::Write(timeStampInterstitial));
+  } else {
+    timeStampInterstitial = *stamp;
+  }
+}
+
+float GameManager::InterstitialInitialDelay() const {
+  if (ThirdPartyHelper::instance)
+    if (ParseHelper* parse = ThirdPartyHelper::instance->parseHelper())
+      return parse->interstitialIntitialDelay();
+  RemoteConfig builtIn;
+  builtIn.Apply(RemoteConfig::kBuiltInText);
+  return builtIn.interstitialIntitialDelay;
+}
+
+void GameManager::StartGame() {
+  SendMsgAndroidUtil::ClickOpenUIBtn("StartGame", true);
+  AudioManager* audio = AudioManager::instance;
+  if (audio && !audio->mute) audio->PlaySoundFX(audio->startSound, 1.0f);
+  if (uiManager) uiManager->StartGame();
+  if (stageManager) stageManager->StartGame();
+  currentHue = 0.4f;
+  StartRoutine("Blending", Blending());
+  score = 0;
+  engine::GameObject* copter = LoadHelicopter();
+  if (cameraManager && copter) cameraManager->setTarget(copter);
+  if (audio) audio->PlayCopter();
+  startTime = engine::Time::time();
+  streak = 0;
+  playing = true;
+  code = 10;
+  specialStreak = 0;
+}
+
+engine::GameObject* GameManager::LoadHelicopter() {
+  if (cleanup) cleanup->CleanUpWreck();
+  if (!playerObject) return nullptr;
+  engine::GameObject& copter = scene().Instantiate(playerObject->root());
+  // The new helicopter's controller registered itself while it was created.
+  if (playerController && currentBodyType < static_cast<int>(customBodies.size()) &&
+      customTrail >= 0 && customTrail < static_cast<int>(customTrails.size()))
+    playerController->LoadCustomizations(customBodies[static_cast<size_t>(currentBodyType)]->skin,
+                                         customTrails[static_cast<size_t>(customTrail)]->trail);
+  cleanup = playerController;
+  return &copter;
+}
+
+void GameManager::GameOver() {
+  SendMsgAndroidUtil::ClickOpenUIBtn("GameOver", true);
+  if (uiManager) uiManager->GameOver();
+  if (stageManager) stageManager->GameOver();
+  playerController = nullptr;
+  StopAllRoutines();
+  playing = false;
+}
+
+void GameManager::Revive() {
+  SendMsgAndroidUtil::ClickOpenUIBtn("Revive", true);
+  if (engine::GameObject* copter = LoadHelicopter()) copter->transform().SetPosition(playerDeathPos);
+  streak = 0;
+  specialStreak = 0;
+  if (uiManager) uiManager->StartGame();
+  StartRoutine("Blending", Blending());
+  if (cameraManager && playerController) cameraManager->setTarget(&playerController->gameObject());
+  if (AudioManager::instance) AudioManager::instance->PlayCopter();
+  playing = true;
+}
+
+void GameManager::RestartGame() {
+  SendMsgAndroidUtil::ClickOpenUIBtn("RestartGame", true);
+  if (uiManager) uiManager->RestartGame();
+  if (stageManager) stageManager->RestartGame();
+  currentHue = 0.4f;
+  BlendStage();
+  if (cleanup) cleanup->CleanUpWreck();
+}
+
+void GameManager::AddToScore(int points) {
+  if (points > 1) {
+    const int s = streak;
+    streak = s + 1;
+    // Before specialStreak moves on: the pop-up asks CheckGemType as it starts.
+    if (streak > 3 && uiManager) uiManager->GainGem();
+    const size_t list = static_cast<size_t>(s > 1 ? s - 1 : s);
+    std::string word;
+    if (list < wordVault.size() && !wordVault[list].words.empty()) {
+      const auto& words = wordVault[list].words;
+      word = words[static_cast<size_t>(
+          engine::Random::Shared().Range(0, static_cast<int>(words.size()) - 1))];
+    }
+    points += s;
+    if (uiManager) uiManager->StreakMessage(points, word);
+    if (AudioManager::instance) AudioManager::instance->Ring(streak);
+    if (streak > 3) {
+      streak = 3;
+      ++specialStreak;
+    }
+  } else {
+    specialStreak = 0;
+    streak = 0;
+    AudioManager* audio = AudioManager::instance;
+    if (audio && !audio->mute) audio->PlaySoundFX(audio->ringOuter, 1.0f);
+  }
+  score += points;
+  if (uiManager) uiManager->setScore(score);
+  if (score > highscore) highscore = score;  // saved by the time score
+}
+
+void GameManager::AddToScore() {
+  const int n = static_cast<int>(std::floor(engine::Time::time() - startTime));
+  score += n;
+  startTime += static_cast<float>(n);
+  if (uiManager) uiManager->setScore(score);
+  if (score > highscore) {
+    highscore = score;
+    engine::Preferences::Instance().SetInt("Highscore", score);
+  }
+}
+
+void GameManager::CancelStreak() {
+  streak = 0;
+  specialStreak = 0;
+}
+
+void GameManager::AddToBank(int amount) {
+  gems += amount;
+  if (uiManager) uiManager->setGems(gems, amount);
+  engine::Preferences::Instance().SetInt("Gems", gems);
+}
+
+void GameManager::BlendStage() {
+  const engine::Color c = colours.Evaluate(currentHue);
+  if (lightPiece) lightPiece->SetColor(c);
+  if (darkPiece) darkPiece->SetColor(Divided(c, 2.0f));
+  if (engine::Camera* cam = engine::Camera::main(scene())) cam->backgroundColor = Divided(c, 6.0f);
+  engine::RenderSettings::Instance().fogColor = Divided(c, 6.0f);
+  if (currentHue >= 1.0f) currentHue -= 1.0f;
+  currentHue += 0.0025f;
+}
+
+engine::Routine GameManager::Blending() {
+  for (;;) {
+    BlendStage();
+    co_await engine::Wait(0.3f);
+  }
+}
+
+void GameManager::GoogleAccountSignedIn() {}
+
+glm::vec3 GameManager::GemIconPosition() const {
+  engine::Camera* cam = engine::Camera::main(scene());
+  const engine::RectTransform* icon = uiManager ? uiManager->gemIcon() : nullptr;
+  const glm::vec2 screen = engine::Input::screenSize();
+  if (cam && icon && icon->laidOut() && screen.x > 0 && screen.y > 0) {
+    // The point of the helicopter's plane that the player sees under the icon.
+    const engine::Transform& t = cam->transform();
+    const float depth = glm::dot(glm::vec3(0.0f) - t.position(), t.forward());
+    const glm::vec2 at = icon->screenRect().center();
+    return cam->ViewportToWorldPoint(
+        {at.x / screen.x, 1.0f - at.y / screen.y, depth > 0.5f ? depth : 10.0f}, screen.x / screen.y);
+  }
+  // Without the overlay: the top right corner of the view, a little in front of the camera.
+  if (cam) {
+    const engine::Transform& t = cam->transform();
+    return t.position() + t.forward() * 10.0f + t.up() * 4.0f + t.right() * 7.0f;
+  }
+  return glm::vec3(0.0f);
+}
+
+bool GameManager::CheckGemType() {
+  return instance && instance->specialStreak > 0 && instance->specialStreak % 4 == 0;
+}
+
+void GameManager::ChangeBody(const Skin& custom, bool unlocking) {
+  const int index = IndexOf(customBodies, custom);
+  auto& prefs = engine::Preferences::Instance();
+  prefs.SetString("CustomBody", custom.ID);
+  customBody = index;
+  if (unlocking) {
+    unlockedBodiesStr += " " + custom.ID;
+    prefs.SetString("UnlockedBodies", unlockedBodiesStr);
+    VerifyPurchase(custom.price);
+  }
+  currentBodyType = index;
+  LoadCopterPreview();
+}
+
+void GameManager::ChangeTrail(const Trail& custom, bool unlocking) {
+  const int index = IndexOf(customTrails, custom);
+  auto& prefs = engine::Preferences::Instance();
+  prefs.SetString("CustomTrail", custom.ID);
+  customTrail = index;
+  if (unlocking) {
+    unlockedTrailsStr += " " + custom.ID;
+    prefs.SetString("UnlockedTrails", unlockedTrailsStr);
+    VerifyPurchase(custom.price);
+  }
+  currentTrailType = index;
+  LoadTrailPreview();
+}
+
+bool GameManager::VerifyPurchase(int price) {
+  if (gems < price) return false;
+  gems -= price;
+  if (uiManager) uiManager->setGems(gems, 0);
+  engine::Preferences::Instance().SetInt("Gems", gems);
+  return true;
+}
+
+void GameManager::LoadCopterPreview() {
+  const bool hadTrail = static_cast<bool>(previewTrail);
+  if (previewCopter) scene().Destroy(previewCopter->gameObject());
+  if (currentBodyType < 0 || currentBodyType >= static_cast<int>(customBodies.size())) return;
+  const auto& body = customBodies[static_cast<size_t>(currentBodyType)]->skin;
+  if (!body || !previewPad) return;
+  engine::GameObject& copy = scene().Instantiate(body->root(), previewPad.Get());
+  copy.transform().SetLocalPosition({0, 0, 0});
+  copy.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+  skinPreview = copy.GetComponent<SkinBehaviour>();
+  previewTrail = nullptr;
+  if (hadTrail && skinPreview && currentTrailType >= 0 &&
+      currentTrailType < static_cast<int>(customTrails.size()))
+    previewTrail = skinPreview->SpawnTrail(customTrails[static_cast<size_t>(currentTrailType)]->trail);
+  previewCopter = copy.transform();
+}
+
+void GameManager::LoadTrailPreview() {
+  if (previewTrail) scene().Destroy(previewTrail->gameObject());
+  previewTrail = nullptr;
+  if (!skinPreview || currentTrailType < 0 ||
+      currentTrailType >= static_cast<int>(customTrails.size()))
+    return;
+  previewTrail = skinPreview->SpawnTrail(customTrails[static_cast<size_t>(currentTrailType)]->trail);
+}
+
+}  // namespace aerolune

@@ -1,0 +1,152 @@
+// GameManager: the one shared hub of a run: score, streaks, the gem bank, the
+// colour cycle, start, game over, revive and restart, the catalog state and
+// the preview. Relies on the stage, player, camera and preview components,
+// the preference store and the Android bridge.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "customization/Skin.h"
+#include "customization/Trail.h"
+#include "engine/content/Fields.h"
+#include "engine/content/Prefab.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Curve.h"
+#include "engine/math/Gradient.h"
+#include "game/WordBank.h"
+
+namespace engine {
+class Material;
+class PhysicMaterial;
+class RenderTexture;
+}  // namespace engine
+
+namespace aerolune {
+
+class CameraManager;
+class StageManager;
+class PlayerController;
+class SkinBehaviour;
+class UIManager;
+
+class GameManager : public engine::Behaviour {
+ public:
+  static inline GameManager* instance = nullptr;
+
+  // Set by the components themselves when they are created.
+  engine::Ref<CameraManager> cameraManager;
+  engine::Ref<StageManager> stageManager;
+  engine::Ref<UIManager> uiManager;
+  engine::Ref<PlayerController> playerController;
+
+  // Designer values.
+  float timeScale = 1.0f;
+  float gravity = 0.009f;
+  float minSpeed = 0.05f;
+  engine::Curve speedCurve;
+  std::vector<WordBank> wordVault;
+  engine::Gradient colours;
+  float debugStart = 0.0f;
+
+  // Loaded at creation.
+  std::shared_ptr<engine::Prefab> playerObject;
+  std::shared_ptr<engine::Material> lightPiece;
+  std::shared_ptr<engine::Material> darkPiece;
+  std::shared_ptr<engine::PhysicMaterial> bounce;
+  std::shared_ptr<engine::RenderTexture> preview;
+  engine::Ref<engine::Transform> previewPad;
+
+  // Run state.
+  int score = 0;
+  int highscore = 0;
+  int gems = 0;
+  bool playing = false;
+  int streak = 0;
+  int specialStreak = 0;
+  float startTime = 0.0f;
+  glm::vec3 playerDeathPos{0.0f};
+  engine::Ref<PlayerController> cleanup;
+  float currentHue = 0.0f;
+  std::chrono::system_clock::time_point timeStampInterstitial;
+  int code = 0;
+
+  // Catalog state.
+  std::vector<std::shared_ptr<Skin>> customBodies;
+  std::vector<std::shared_ptr<Trail>> customTrails;
+  std::vector<std::string> unlockedBodies;
+  std::vector<std::string> unlockedTrails;
+  int customBody = -1;
+  int customTrail = -1;
+  int currentBodyType = 0;
+  int currentTrailType = 0;
+  engine::Ref<engine::Transform> previewCopter;
+  engine::Ref<engine::Transform> previewTrail;
+  engine::Ref<SkinBehaviour> skinPreview;
+
+  // Commands.
+  void StartGame();
+  void GameOver();
+  void Revive();
+  void RestartGame();
+  void AddToScore(int points);
+  void AddToScore();
+  void CancelStreak();
+  void AddToBank(int amount);
+  engine::GameObject* LoadHelicopter();
+  void BlendStage();
+  void GoogleAccountSignedIn();
+
+  // Queries.
+  float GetSpeed(float position) const { return speedCurve.Evaluate(position); }
+  float GetSpeed() const { return minSpeed; }
+  static bool CheckGemType();
+
+  // Catalog operations.
+  void ChangeBody(const Skin& custom, bool unlocking);
+  void ChangeTrail(const Trail& custom, bool unlocking);
+  bool CheckFunds(int price) const { return gems >= price; }
+  bool VerifyPurchase(int price);
+  struct Comparator {
+    int Compare(const IPurchaseable& x, const IPurchaseable& y) const {
+      return x.GetPrice() - y.GetPrice();
+    }
+  };
+
+  // Where a collected gem flies: the world position of the on-screen gem counter.
+  glm::vec3 GemIconPosition() const;
+
+  // Preview operations.
+  void LoadCopterPreview();
+  void LoadTrailPreview();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  static void Describe(engine::Fields<GameManager>& f);
+
+  // Every resource path the manager loads, for content checks.
+  static constexpr const char* kPlayerPath = "Prefabs/Player/HelicopterBase";
+  static constexpr const char* kLightPiecePath = "Materials/Stage/GreenFade";
+  static constexpr const char* kDarkPiecePath = "Materials/Stage/DarkGreenFade";
+  static constexpr const char* kBouncePath = "Materials/Bounce";
+  static constexpr const char* kPreviewPath = "RenderTextures/PreviewRender";
+
+ private:
+  engine::Routine Blending();
+  // The remote configuration's initial delay, or its built-in value without a service hub.
+  float InterstitialInitialDelay() const;
+  void LoadCatalog();
+  void ResolveChosenItems();
+
+  std::string unlockedBodiesStr;
+  std::string unlockedTrailsStr;
+};
+
+}  // namespace aerolune

@@ -1,0 +1,36 @@
+// GemController: a gem hanging in a ring during a streak; collected, it flies
+// to the on-screen gem counter, shrinking, and returns to its pool.
+// Relies on its renderer's own material and on the screen manager's gem icon.
+#pragma once
+
+#include <memory>
+
+#include "engine/content/Fields.h"
+#include "engine/core/Component.h"
+#include "game/IPoolable.h"
+#include "game/Pool.h"
+
+namespace aerolune {
+
+class GemController : public engine::Behaviour, public IPoolable {
+ public:
+  std::weak_ptr<Pool<GemController>> pool;
+
+  void SetPool(std::weak_ptr<Pool<GemController>> p) { pool = std::move(p); }
+  void OnRemoveFromPool() override;
+  void OnAddToPool() override;
+  void OnConsume();
+  engine::Routine MoveToUI();
+
+  void Update() override;
+
+  static void Describe(engine::Fields<GemController>&) {}
+
+  static constexpr float kSpecialColor[3] = {0.776f, 0.2f, 1.0f};
+  static constexpr float kNormalColor[3] = {0.0f, 0.9607843f, 0.9607843f};
+
+ private:
+  void ReturnToPool();
+};
+
+}  // namespace aerolune

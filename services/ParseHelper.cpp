@@ -1,0 +1,74 @@
+// The remote configuration: blocking fetch, stored answer, fallback and refetch on resume.
+// Relies on HttpsClient, Settings, Preferences, ScreenSleep, WallClock and the engine log.
+#include "services/ParseHelper.h"
+
+#include <chrono>
+
+#include "engine/platform/HttpsClient.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/ScreenSleep.h"
+#include "engine/platform/Settings.h"
+
+namespace aerolune {
+
+void ParseHelper::Awake() {
+  engine::ScreenSleep::Instance().NeverSleep();
+  // Counts as the last pause until there is one, so an early resume is measured from here.
+  timePaused_ = engine::WallClock::Instance().Now();
+  RequestParseConfig();
+}
+
+void ParseHelper::OnApplicationPause(bool paused) {
+  const auto now = engine::WallClock::Instance().Now();
+  if (paused) {
+    timePaused_ = now;
+    return;
+  }
+  const double hours = std::chrono::duration<double>(now - timePaused_).count() / 3600.0;
+  if (hours > kRefetchAfterHours) RequestParseConfig();
+}
+
+void ParseHelper::RequestParseConfig() {
+  const engine::Settings& settings = engine::Settings::Instance();
+  std::string server = settings.GetString("config.server", "");
+  if (server.empty()) {
+    ApplyFallback("no configuration server is set");
+    return;
+  }
+  while (!server.empty() && server.back() == '/') server.pop_back();
+  // The id is a key: it goes into the header and nowhere else, never into the log.
+  const std::string appId = settings.GetString("config.appId", "");
+  const engine::HttpResponse response =
+      engine::HttpsClient::Instance().Get(server + kConfigPath, {{kAppIdHeader, appId}});
+
+  if (!response.error.empty()) {
+    ApplyFallback(response.error);
+    return;
+  }
+  if (!response.Succeeded()) {
+    ApplyFallback(fmt::format("the server answered with status {}", response.status));
+    return;
+  }
+  const std::optional<std::string> text = RemoteConfig::TextFromBody(response.body);
+  if (!text) {
+    ApplyFallback("the answer holds no params object");
+    return;
+  }
+  engine::Preferences::Instance().SetString(kPreferenceKey, *text);
+  config_.Apply(*text);
+  engine::Log::Infof("ParseHelper: configuration from {} applied", server);
+}
+
+float ParseHelper::SendRateUsDelay(bool shown) const {
+  return shown ? config_.rateUsInitialDelay : config_.rateUsIntervalDelay;
+}
+
+void ParseHelper::ApplyFallback(const std::string& reason) {
+  // Never shown to the player: the game simply runs on the last known values.
+  engine::Log::Infof("ParseHelper: {}; using the stored configuration", reason);
+  config_.Apply(engine::Preferences::Instance().GetString(kPreferenceKey,
+                                                          std::string(RemoteConfig::kBuiltInText)));
+}
+
+}  // namespace aerolune

@@ -1,0 +1,47 @@
+// The remote configuration: fetched at creation and after a long pause, else the last answer.
+// Relies on HttpsClient, Settings, Preferences ("ParseConfig"), ScreenSleep and WallClock.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/platform/WallClock.h"
+#include "services/RemoteConfig.h"
+
+namespace aerolune {
+
+class ParseHelper : public engine::Behaviour {
+ public:
+  static constexpr const char* kPreferenceKey = "ParseConfig";
+  static constexpr const char* kConfigPath = "/aerolune/config";
+  static constexpr const char* kAppIdHeader = "X-Parse-Application-Id";
+  // A resume later than this after the pause fetches again.
+  static constexpr double kRefetchAfterHours = 2.0;
+
+  bool interstitialEnabled() const { return config_.interstitialEnabled; }
+  float interstitialIntitialDelay() const { return config_.interstitialIntitialDelay; }
+  float interstitialIntervalDelay() const { return config_.interstitialIntervalDelay; }
+  bool rateUsEnabled() const { return config_.rateUsEnabled; }
+  int rateUsShowLimit() const { return config_.rateUsShowLimit; }
+  float rateUsSessionDelay() const { return config_.rateUsSessionDelay; }
+  float rateUsInitialDelay() const { return config_.rateUsInitialDelay; }
+  float rateUsIntervalDelay() const { return config_.rateUsIntervalDelay; }
+  const RemoteConfig& config() const { return config_; }
+
+  // Blocks until the answer is applied or the fallback is. The server is the setting
+  // config.server (empty: no request at all), the id the setting config.appId.
+  void RequestParseConfig();
+  // The delay before the next rate-us prompt: the first one when shown, else the interval.
+  float SendRateUsDelay(bool shown) const;
+
+  void Awake() override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  void ApplyFallback(const std::string& reason);
+
+  RemoteConfig config_;
+  engine::WallClock::TimePoint timePaused_{};
+};
+
+}  // namespace aerolune

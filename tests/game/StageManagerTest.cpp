@@ -1,0 +1,142 @@
+// Corridor generation: the first frame's columns at the start height, the
+// light/dark alternation, ring spacing and tilt, gems during a streak, removal
+// behind the helicopter and the missed-ring rule. Relies on GameFixture.
+#include <cmath>
+
+#include "game/PlayerController.h"
+#include "game/RingController.h"
+#include "game/StageManager.h"
+#include "tests/game/GameFixture.h"
+
+namespace aerolune::test {
+namespace {
+
+class StageManagerTest : public GameFixture {
+ protected:
+  void Build() {
+    gm = &MakeManager();
+    auto& stage = scene->CreateObject("Stage");
+    auto& sm = scene->CreateDetached("StageManager");
+    stageManager = &static_cast<StageManager&>(
+        sm.AddComponent(*engine::TypeRegistry::Find(typeid(StageManager))));
+    stageManager->stageObject = stage;
+    stageManager->generationDistance = 40;
+    stageManager->steepness = engine::Curve::Constant(0.05f);
+    stageManager->gapMin = engine::Curve::Constant(1.5f);
+    stageManager->gapMax = engine::Curve::Constant(2.0f);
+    scene->Spawn(sm);
+    scene->Frame(1.0f / 60);  // Start: templates load; no helicopter yet, so nothing is built
+    // A stand-in helicopter that stays where the test puts it.
+    auto& copter = scene->CreateDetached("Copter");
+    auto& pc = static_cast<PlayerController&>(
+        copter.AddComponent(*engine::TypeRegistry::Find(typeid(PlayerController))));
+    pc.SetEnabled(false);
+    scene->Spawn(copter);
+    player = &copter.transform();
+  }
+  std::vector<engine::GameObject*> Pieces() {
+    std::vector<engine::GameObject*> out;
+    for (auto& p : stageManager->pieces)
+      if (p) out.push_back(p.Get());
+    return out;
+  }
+  GameManager* gm = nullptr;
+  StageManager* stageManager = nullptr;
+  engine::Transform* player = nullptr;
+};
+
+TEST_F(StageManagerTest, FirstFrameBuildsTheStretchLevelAtTheStart) {
+  Build();
+  stageManager->StartGame();
+  stageManager->GeneratePieces();
+  const auto pieces = Pieces();
+  ASSERT_EQ(pieces.size(), 40u);
+  for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(pieces[static_cast<size_t>(i)]->transform().position().y, 0.0f);
+  EXPECT_EQ(pieces[8]->name(), "StagePiece");
+  EXPECT_EQ(pieces[9]->name(), "StagePieceDark");
+  // Top and bottom blocks sit symmetrically around the column's centre.
+  const auto* top = pieces[3]->transform().Find("Top");
+  const auto* bottom = pieces[3]->transform().Find("Bottom");
+  EXPECT_FLOAT_EQ(top->localPosition().y, -bottom->localPosition().y);
+  EXPECT_GE(top->localPosition().y, 15.0f + 3.0f);  // space/2 + 15 with space >= 4 * gapMin
+}
+
+TEST_F(StageManagerTest, RingsComeAtLeastFifteenColumnsApart) {
+  Build();
+  stageManager->StartGame();
+  std::vector<int> ringColumns;
+  for (int x = 0; x < 600; x += 20) {
+    player->SetPosition({static_cast<float>(x), 0, 0});
+    stageManager->GeneratePieces();
+    stageManager->DeletePieces();
+    if (RingController* r = stageManager->activeRing.Get()) {
+      const int col = static_cast<int>(std::lround(r->transform().position().x));
+      if (ringColumns.empty() || ringColumns.back() != col) ringColumns.push_back(col);
+    }
+  }
+  ASSERT_GE(ringColumns.size(), 5u);
+  EXPECT_GE(ringColumns.front(), 14);
+  for (size_t i = 1; i < ringColumns.size(); ++i)
+    EXPECT_GE(ringColumns[i] - ringColumns[i - 1], 15) << i;
+}
+
+TEST_F(StageManagerTest, PiecesBehindAreRemovedAndAMissedRingBreaksTheStreakOnce) {
+  Build();
+  stageManager->StartGame();
+  stageManager->GeneratePieces();
+  gm->streak = 2;
+  // Fly far enough that the first ring is more than 3 columns behind.
+  RingController* ring = nullptr;
+  for (int x = 0; x < 200 && !ring; ++x) {
+    player->SetPosition({static_cast<float>(x), 0, 0});
+    stageManager->GeneratePieces();
+    ring = stageManager->activeRing.Get();
+  }
+  ASSERT_TRUE(ring);
+  const float ringX = ring->transform().position().x;
+  player->SetPosition({ringX + 3.0f, 0, 0});
+  stageManager->DeletePieces();
+  EXPECT_EQ(gm->streak, 2);  // three columns behind is not missed yet
+  player->SetPosition({ringX + 4.0f, 0, 0});
+  stageManager->DeletePieces();
+  EXPECT_EQ(gm->streak, 0);
+  EXPECT_TRUE(ring->collided);
+  const auto pieces = Pieces();
+  ASSERT_FALSE(pieces.empty());
+  scene->FlushDestroys();
+  for (auto* p : Pieces())
+    EXPECT_GE(std::ceil(p->transform().position().x), std::ceil(ringX + 4.0f) - 40);
+}
+
+TEST_F(StageManagerTest, RingDebugGeneratesNoRingsAndAStreakHangsGems) {
+  Build();
+  stageManager->ringDebug = true;
+  stageManager->StartGame();
+  stageManager->GeneratePieces();
+  EXPECT_FALSE(stageManager->activeRing);
+  stageManager->ringDebug = false;
+  gm->streak = 3;
+  for (int x = 0; x < 100 && !stageManager->activeRing; ++x) {
+    player->SetPosition({static_cast<float>(x), 0, 0});
+    stageManager->GeneratePieces();
+  }
+  ASSERT_TRUE(stageManager->activeRing);
+  EXPECT_TRUE(stageManager->activeRing->gem);
+}
+
+TEST_F(StageManagerTest, RestartEmptiesTheCorridorAndRecallsRings) {
+  Build();
+  stageManager->StartGame();
+  for (int x = 0; x < 100; x += 10) {
+    player->SetPosition({static_cast<float>(x), 0, 0});
+    stageManager->GeneratePieces();
+  }
+  stageManager->RestartGame();
+  EXPECT_TRUE(stageManager->pieces.empty());
+  EXPECT_EQ(stageManager->currentX, 0);
+  EXPECT_EQ(stageManager->rings->unpooledCount(), 0u);
+  EXPECT_LE(std::abs(stageManager->currentMove), 0.25f);
+}
+
+}  // namespace
+}  // namespace aerolune::test

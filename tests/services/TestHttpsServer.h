@@ -1,0 +1,70 @@
+// A one-connection-at-a-time HTTPS server on 127.0.0.1 for the fetch tests.
+// Relies on OpenSSL for TLS and a thread of its own that stops when the object goes.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace aerolune::test {
+
+class TestHttpsServer {
+ public:
+  enum class Behaviour {
+    Answer,             // sends the reply, then closes
+    SilentBeforeTls,    // accepts the connection and never starts the handshake
+    SilentAfterRequest  // completes TLS, reads the request, never answers
+  };
+
+  // Listens on an ephemeral loopback port with the given PEM certificate and key.
+  TestHttpsServer(const std::string& certFile, const std::string& keyFile);
+  ~TestHttpsServer();
+  TestHttpsServer(const TestHttpsServer&) = delete;
+  TestHttpsServer& operator=(const TestHttpsServer&) = delete;
+
+  int port() const { return port_; }
+  std::string baseUrl() const { return "https://127.0.0.1:" + std::to_string(port_); }
+
+  // A reply with Content-Length and Connection: close.
+  void SetReply(int status, const std::string& body, const std::string& extraHeaders = "");
+  // Exactly these bytes, e.g. a body that runs to the close with no length given.
+  void SetRawReply(std::string bytes);
+  void SetBehaviour(Behaviour behaviour);
+
+  // The head (request line and headers) of every request read so far.
+  std::vector<std::string> requests() const;
+
+ private:
+  void Run();
+  void Serve(int fd);
+  bool StopRequested() const { return stop_.load(); }
+
+  void* context_ = nullptr;  // SSL_CTX, kept opaque so the header needs no OpenSSL
+  int listenFd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::string reply_;
+  Behaviour behaviour_ = Behaviour::Answer;
+  std::vector<std::string> requests_;
+  std::thread thread_;
+};
+
+// A loopback port with nothing listening: connections to it are refused. The port stays
+// bound (without listen) for the object's life, so no other test can take it meanwhile.
+class RefusingPort {
+ public:
+  RefusingPort();
+  ~RefusingPort();
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace aerolune::test

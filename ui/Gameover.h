@@ -1,0 +1,32 @@
+// Gameover: the game-over screen's own input. A tap anywhere that no button
+// takes restarts, unless it lands on the revive group while that is fully
+// shown; the double-gems button asks for a doubling.
+// Relies on View, the UI event system's raycast and the game and screen managers.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/ui/IPointerClickHandler.h"
+#include "ui/View.h"
+
+namespace aerolune {
+
+class Gameover : public View, public engine::IPointerClickHandler {
+ public:
+  engine::Ref<engine::GameObject> revive;
+
+  void Awake() override;
+  // Every tap on the screen that no button inside it takes.
+  void OnPointerClick() override;
+  // Asks the Android helper for a revive reward; bound to the revive control
+  // in the template (message "WatchReviveAd").
+  void WatchReviveAd();
+
+  static void Describe(engine::Fields<Gameover>& f) {
+    f.message("WatchReviveAd", &Gameover::WatchReviveAdMessage);
+  }
+
+ private:
+  void WatchReviveAdMessage(const std::string&) { WatchReviveAd(); }
+};
+
+}  // namespace aerolune

@@ -1,0 +1,487 @@
+// UIManager: screen creation and switching, the labels, the in-game messages,
+// the revive countdown and the rate-us prompt.
+// Relies on GameManager, the screen controllers of ui/, the Android helper bridge,
+// ParseHelper's rate-us values, DateStamp, the preference store and UISound.
+#include "ui/UIManager.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "game/DateStamp.h"
+#include "game/GameManager.h"
+#include "game/PlayerController.h"
+#include "services/ParseHelper.h"
+#include "services/RemoteConfig.h"
+#include "services/SendMsgAndroidUtil.h"
+#include "services/ThirdPartyHelper.h"
+#include "ui/Confirmation.h"
+#include "ui/MainMenuController.h"
+#include "ui/RateUs.h"
+#include "ui/UISound.h"
+
+namespace aerolune {
+
+namespace {
+
+template <typename T>
+T* FirstIn(engine::GameObject& root) {
+  return root.GetComponentInChildren<T>(true);
+}
+
+template <typename T>
+T* ChildComponent(engine::GameObject& root, const char* path) {
+  engine::Transform* t = root.transform().Find(path);
+  return t ? t->gameObject().GetComponent<T>() : nullptr;
+}
+
+engine::RectTransform* RectOf(const engine::Ref<engine::CanvasGroup>& group) {
+  return group ? group->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+}  // namespace
+
+void UIManager::Awake() {
+  if (!canvas) engine::Log::Error("Canvas not set in UIManager");
+  if (GameManager::instance) GameManager::instance->uiManager = this;
+  UISound::ResetFallback();
+
+  globalUI = engine::Resources::Load<engine::Prefab>(kGlobalPath);
+  mainMenuUI = engine::Resources::Load<engine::Prefab>(kMainMenuPath);
+  gameScreenUI = engine::Resources::Load<engine::Prefab>(kGameScreenPath);
+  gameOverUI = engine::Resources::Load<engine::Prefab>(kGameOverPath);
+  customizeScreenUI = engine::Resources::Load<engine::Prefab>(kCustomizePath);
+  continueUI = engine::Resources::Load<engine::Prefab>(kContinuePath);
+  pauseUI = engine::Resources::Load<engine::Prefab>(kPausePath);
+  confirmationUI = engine::Resources::Load<engine::Prefab>(kConfirmationPath);
+  rateUsUI = engine::Resources::Load<engine::Prefab>(kRateUsPath);
+
+  if (engine::GameObject* camera = scene().FindWithTag("PreviewCamera")) preview = camera;
+
+  auto& prefs = engine::Preferences::Instance();
+  rated_ = prefs.GetInt("rated", 0) == 1;
+  timesShown_ = prefs.GetInt("RateShown", 0);
+  if (!DateStamp::Read(prefs.GetString("sysString", std::string(kNotSet))))
+    prefs.SetString("sysString", DateStamp::Now());
+  sessionStart_ = engine::Time::unscaledTime();
+}
+
+void UIManager::OnDestroy() {
+  if (GameManager::instance && GameManager::instance->uiManager.Get() == this)
+    GameManager::instance->uiManager = nullptr;
+}
+
+void UIManager::Start() {
+  loadGlobal();
+  loadMainMenu();
+  UISound::PlayMusic();
+}
+
+engine::GameObject& UIManager::loadUI(const std::shared_ptr<engine::Prefab>& tmpl, bool first) {
+  engine::Transform* parent = canvas ? &canvas->transform() : nullptr;
+  engine::GameObject& instance =
+      tmpl ? scene().Instantiate(tmpl->root(), parent) : scene().CreateObject("Missing screen", parent);
+  if (first) instance.transform().SetAsFirstSibling();
+  instance.SetActive(true);
+  return instance;
+}
+
+void UIManager::HideCurrent() {
+  if (currentUIView) currentUIView->SetVisibility(false);
+}
+
+void UIManager::Show(View* view) {
+  currentUIView = view;
+  if (view) view->SetVisibility(true);
+}
+
+void UIManager::SetPreviewActive(bool active, float orthographicSize) {
+  if (preview) {
+    preview->SetActive(active);
+    if (auto* camera = preview->GetComponent<engine::Camera>()) camera->orthographicSize = orthographicSize;
+  }
+  if (GameManager::instance && GameManager::instance->previewPad)
+    GameManager::instance->previewPad->gameObject().SetActive(active);
+}
+
+std::string UIManager::currentScreenName() const {
+  const View* v = currentUIView.Get();
+  if (!v) return "";
+  if (v == static_cast<const View*>(main_.Get())) return "Main Menu";
+  if (v == gameScreen_.Get()) return "Game Screen";
+  if (v == gameover_.Get()) return "Game Over";
+  if (v == customize_.Get()) return "Customize Screen";
+  if (v == continueView_.Get()) return "Continue";
+  if (v == pause_.Get()) return "Pause";
+  return v->gameObject().name();
+}
+
+void UIManager::loadGlobal() {
+  engine::GameObject& instance = loadUI(globalUI, true);
+  gemTotal = FirstIn<engine::RichText>(instance);
+  if (gemTotal && GameManager::instance) gemTotal->text = std::to_string(GameManager::instance->gems);
+  if (auto* icon = FirstIn<engine::Image>(instance)) gemIcon_ = icon->rectTransform();
+  gemAdded = FirstIn<engine::CanvasGroup>(instance);
+  if (gemAdded) gemAdded->alpha = 0.0f;
+}
+
+void UIManager::loadMainMenu() {
+  HideCurrent();
+  if (!main_) {
+    engine::GameObject& instance = loadUI(mainMenuUI, true);
+    MainMenuController* menu = instance.GetComponent<MainMenuController>();
+    if (!menu) menu = &instance.AddComponent<MainMenuController>();
+    menu->SetOnScreenClick([] {
+      if (GameManager::instance) GameManager::instance->StartGame();
+    });
+    menu->SetOnCustomizeClick([this] { OpenCustomize(); });
+    menu->SetOnSettingsClick([menu] { menu->ToggleMute(); });
+    main_ = menu;
+    if (engine::Preferences::Instance().GetInt("Mute", 0) == 1) menu->ToggleMute();
+  }
+  main_->LoadHighscore();
+  main_->SetVisibility(true);
+  revived = false;
+  revivePressed_ = false;
+  doublePressed_ = false;
+  SetPreviewActive(true, 4.02f);
+  if (gemTotal && GameManager::instance) gemTotal->text = std::to_string(GameManager::instance->gems);
+  currentUIView = main_.Get();
+  currentUI = UIType::MainMenu;
+}
+
+void UIManager::StartGame() {
+  SetPreviewActive(false, 4.02f);
+  UISound::StopMusic();
+  gemsCollected = 0;
+  loadGameScreen();
+}
+
+void UIManager::loadGameScreen() {
+  HideCurrent();
+  if (!gameScreen_) {
+    engine::GameObject& instance = loadUI(gameScreenUI, true);
+    scoreTotal = FirstIn<engine::RichText>(instance);
+    // Only a new screen starts at 0: a second run shows the last score until the first update.
+    if (scoreTotal) scoreTotal->text = "0";
+    message = ChildComponent<engine::CanvasGroup>(instance, "RingMessage");
+    messageWords = ChildComponent<engine::RichText>(instance, "RingMessage/Word");
+    messageNumbers = ChildComponent<engine::RichText>(instance, "RingMessage/Number");
+    gameScreen_ = instance.GetComponent<View>();
+  }
+  if (gemTotal && GameManager::instance) gemTotal->text = std::to_string(GameManager::instance->gems);
+  Show(gameScreen_.Get());
+  currentUI = UIType::GameScreen;
+}
+
+void UIManager::loadGameOverScreen() {
+  HideCurrent();
+  if (!gameover_) {
+    engine::GameObject& instance = loadUI(gameOverUI, true);
+    if (engine::Transform* t = instance.transform().Find("Revive")) revive = &t->gameObject();
+    if (revive)
+      if (auto* button = FirstIn<engine::Button>(*revive))
+        button->onClick.AddListener([this] { RevivePressed(); });
+    gameover_ = instance.GetComponent<View>();
+    timer = ChildComponent<engine::Image>(instance, "Revive/Timer");
+    if (engine::Transform* t = instance.transform().Find("DoubleGems")) doubleGems = &t->gameObject();
+    doubleGemsDisplay = ChildComponent<engine::Text>(instance, "DoubleGems/GemsCollected");
+  }
+  if (GameManager* gm = GameManager::instance; gm && gameover_) {
+    if (auto* score = ChildComponent<engine::Text>(gameover_->gameObject(), "Score"))
+      score->text = std::to_string(gm->score);
+    if (auto* best = ChildComponent<engine::Text>(gameover_->gameObject(), "Best Score"))
+      best->text = "最佳: " + std::to_string(gm->highscore);
+  }
+  if (doubleGemsDisplay) doubleGemsDisplay->text = std::to_string(gemsCollected);
+  Show(gameover_.Get());
+  // The offer is decided as the screen opens, and the ring counts down while it shows.
+  StopRoutine("ReviveTimer");
+  if (timer) StartRoutine("ReviveTimer", ReviveTimer(timer));
+}
+
+void UIManager::RestartGame() {
+  loadMainMenu();
+  loadRateUs();
+}
+
+void UIManager::OpenCustomize() {
+  UISound::ButtonSound();
+  SendMsgAndroidUtil::ClickOpenUIBtn("OpenCustomize", true);
+  loadCustomizeScreen();
+  if (GameManager* gm = GameManager::instance; gm && (gm->code == 6 || gm->code == 7)) ++gm->code;
+}
+
+void UIManager::loadCustomizeScreen() {
+  HideCurrent();
+  if (!customize_) {
+    engine::GameObject& instance = loadUI(customizeScreenUI, true);
+    if (auto* exit = ChildComponent<engine::Button>(instance, "Exit"))
+      exit->onClick.AddListener([this] { LoadMainFromCustomization(); });
+    customize_ = instance.GetComponent<View>();
+  }
+  SetPreviewActive(true, 2.0f);
+  Show(customize_.Get());
+}
+
+void UIManager::LoadMainFromCustomization() {
+  SendMsgAndroidUtil::ClickOpenUIBtn("LoadMainFromCustomization", true);
+  UISound::ButtonSound();
+  loadMainMenu();
+}
+
+void UIManager::OnApplicationPause(bool paused) {
+  const auto now = engine::WallClock::Instance().Now();
+  if (paused) {
+    pausedAt_ = now;
+    pausedNow_ = true;
+    BackButtonPressed();
+    return;
+  }
+  if (pausedNow_ && now - pausedAt_ > kSessionBreak) sessionStart_ = engine::Time::unscaledTime();
+  pausedNow_ = false;
+}
+
+void UIManager::BackButtonPressed() {
+  GameManager* gm = GameManager::instance;
+  if (!gm || !gm->playerController || gm->playerController->playerState != PlayerState::Playing)
+    return;
+  engine::Time::SetTimeScale(0.0f);
+  loadPauseScreen();
+  UISound::StopCopterBeat();
+}
+
+void UIManager::Resume() {
+  engine::Time::SetTimeScale(1.0f);
+  loadGameScreen();
+}
+
+void UIManager::loadPauseScreen() {
+  HideCurrent();
+  if (!pause_) {
+    engine::GameObject& instance = loadUI(pauseUI, true);
+    if (auto* button = FirstIn<engine::Button>(instance))
+      button->onClick.AddListener([this] {
+        UISound::PlayCopter();
+        UISound::TapToPlay();
+        engine::Time::SetTimeScale(1.0f);
+        loadGameScreen();
+      });
+    pause_ = instance.GetComponent<View>();
+  }
+  Show(pause_.Get());
+}
+
+void UIManager::loadContinueScreen() {
+  HideCurrent();
+  if (!continueView_) {
+    engine::GameObject& instance = loadUI(continueUI, true);
+    if (auto* button = FirstIn<engine::Button>(instance))
+      button->onClick.AddListener([this] {
+        UISound::TapToPlay();
+        engine::Time::SetTimeScale(1.0f);
+        loadGameScreen();
+      });
+    continueView_ = instance.GetComponent<View>();
+  }
+  Show(continueView_.Get());
+}
+
+void UIManager::loadConfirmationScreen(std::function<void()> call) {
+  if (!confirmation_) confirmation_ = loadUI(confirmationUI, false).GetComponent<Confirmation>();
+  if (!confirmation_) return;
+  confirmation_->SetConfirm(std::move(call));
+  confirmation_->SetVisibility(true);
+}
+
+void UIManager::setScore(int score) {
+  if (scoreTotal) scoreTotal->text = std::to_string(score);
+}
+
+void UIManager::setGems(int amount, int added) {
+  gemsCollected += added;
+  if (gemTotal) gemTotal->text = std::to_string(amount);
+}
+
+// ---- Messages ----
+
+void UIManager::StreakMessage(int points, const std::string& word) {
+  StartRoutine(FadeMessage(points, word));
+  StartRoutine(TranslateMessage());
+}
+
+void UIManager::GainGem() { StartRoutine(FadeMessage()); }
+
+engine::Routine UIManager::FadeMessage(int numbers, std::string words) {
+  if (messageWords) messageWords->text = words;
+  if (messageNumbers) messageNumbers->text = "+" + std::to_string(numbers);
+  if (!message) co_return;
+  message->alpha = 1.0f;
+  co_await engine::Wait(0.25f);
+  while (message && message->alpha > 0.0f) {
+    message->alpha -= 0.025f;
+    co_await engine::Wait(0.00005f);
+  }
+}
+
+engine::Routine UIManager::TranslateMessage() {
+  engine::Ref<engine::RectTransform> rect = RectOf(message);
+  if (!rect) co_return;
+  const glm::vec2 start = rect->anchoredPosition;
+  while (message && rect && message->alpha > 0.0f) {
+    rect->anchoredPosition.y -= 2.0f;  // up: UI space grows downwards
+    co_await engine::Wait(0.00005f);
+  }
+  if (!message || !rect) co_return;
+  rect->anchoredPosition = start;
+}
+
+engine::Routine UIManager::FadeMessage() {
+  const bool special = GameManager::CheckGemType();
+  if (!gemAdded) co_return;
+  engine::Ref<engine::CanvasGroup> popup = gemAdded;
+  engine::Ref<engine::RectTransform> rect = RectOf(popup);
+  if (auto* label = popup->GetComponent<engine::RichText>())
+    label->text = std::string("+ ") + (special ? "3" : "1");
+  if (rect) rect->anchoredPosition = {kGemPopupX, kGemPopupY};
+  popup->alpha = 1.0f;
+  co_await engine::Wait(0.05f);
+  if (!popup) co_return;
+  while (popup->alpha > 0.0f) {
+    popup->alpha -= 0.01f;
+    if (rect) rect->anchoredPosition.y -= 1.5f;
+    co_await engine::Wait(0.0095f);
+    if (!popup) co_return;  // gone before it faded: nothing is credited
+  }
+  if (GameManager::instance) GameManager::instance->AddToBank(special ? 3 : 1);
+}
+
+// ---- Revive and double gems ----
+
+bool UIManager::ReviveVideoReady() const {
+  // There is no rewarded-video side in the game yet, so no video is ever loaded;
+  // on a developer's machine with the development aids on the offer still shows.
+  return engine::Input::platform() == engine::Platform::DevelopmentHost &&
+         engine::Settings::Instance().GetBool("development", false);
+}
+
+engine::Routine UIManager::ReviveTimer(engine::Ref<engine::Image> fill) {
+  engine::Transform* parent = fill ? fill->transform().parent() : nullptr;
+  if (!parent) co_return;
+  engine::Ref<engine::GameObject> group = &parent->gameObject();
+  engine::Ref<engine::CanvasGroup> fade = group->GetComponent<engine::CanvasGroup>();
+  if (!fade) fade = &group->AddComponent<engine::CanvasGroup>();
+  auto screenShown = [this] { return gameover_ && gameover_->Visibility(); };
+
+  GameManager* gm = GameManager::instance;
+  if (!gm || gm->score < 10 || revived || !ReviveVideoReady()) {
+    fade->alpha = 0.0f;
+    fade->blocksRaycasts = false;
+    co_return;
+  }
+  fade->alpha = 1.0f;
+  fade->blocksRaycasts = true;
+  fill->fillAmount = 1.0f;
+  co_await engine::Wait(0.08f);
+  UISound::ReviveEffect();
+  while (fill && fill->fillAmount > 0.0f) {
+    fill->fillAmount -= 0.003321f;
+    co_await engine::Wait(0.004f);
+    if (!fill || !screenShown()) co_return;
+  }
+  if (fade) fade->blocksRaycasts = false;
+  UISound::StopSoundFX();
+  UISound::PlayMusic();
+  while (fade && fade->alpha > 0.0f) {
+    fade->alpha -= 0.02f;
+    co_await engine::Wait(0.0005f);
+    if (!fade || !screenShown()) co_return;
+  }
+}
+
+void UIManager::RevivePressed() {
+  StopRoutine("ReviveTimer");
+  revivePressed_ = true;
+  // The rewarded video would be asked for here; the game has no video side yet.
+}
+
+void UIManager::DoublePressed() {
+  doublePressed_ = true;
+  // As for the revive: the video request belongs to the (not yet present) video side.
+}
+
+void UIManager::Revive() {
+  UISound::StopSoundFX();
+  UISound::ButtonSound();
+  currentUI = UIType::MainMenu;
+  revivePressed_ = false;
+  revived = true;
+  if (GameManager::instance) GameManager::instance->Revive();
+  loadContinueScreen();
+  engine::Time::SetTimeScale(0.0f);
+}
+
+void UIManager::DoubleGems() {
+  doublePressed_ = false;
+  if (GameManager::instance) GameManager::instance->AddToBank(gemsCollected);
+  if (doubleGems) doubleGems->SetActive(false);
+}
+
+// ---- Rate us ----
+
+RateUsPacing UIManager::Pacing() const {
+  RemoteConfig values;
+  if (ThirdPartyHelper::instance && ThirdPartyHelper::instance->parseHelper())
+    values = ThirdPartyHelper::instance->parseHelper()->config();
+  else
+    values.Apply(RemoteConfig::kBuiltInText);
+  RateUsPacing pacing;
+  pacing.showLimit = values.rateUsShowLimit;
+  pacing.sessionDelay = values.rateUsSessionDelay;
+  pacing.initialDelay = values.rateUsInitialDelay;
+  pacing.intervalDelay = values.rateUsIntervalDelay;
+  return pacing;
+}
+
+void UIManager::loadRateUs() {
+  bool enabled = false;
+  if (ThirdPartyHelper::instance && ThirdPartyHelper::instance->parseHelper()) {
+    enabled = ThirdPartyHelper::instance->parseHelper()->rateUsEnabled();
+  } else {
+    RemoteConfig builtIn;
+    builtIn.Apply(RemoteConfig::kBuiltInText);
+    enabled = builtIn.rateUsEnabled;
+  }
+  if (!enabled) return;
+
+  auto& prefs = engine::Preferences::Instance();
+  RateUsPacing::History history;
+  history.timesShown = timesShown_;
+  history.accepted = rated_;
+  history.stamp = DateStamp::Read(prefs.GetString("sysString", std::string(kNotSet)));
+  const float sessionAge = engine::Time::unscaledTime() - sessionStart_;
+  if (!Pacing().MayShow(history, engine::WallClock::Instance().Now(), sessionAge)) return;
+
+  if (!rateUs_) {
+    engine::GameObject& instance = loadUI(rateUsUI, true);
+    rateUs_ = instance.GetComponent<View>();
+    instance.transform().SetAsLastSibling();  // above every screen
+  } else {
+    rateUs_->SetVisibility(true);
+  }
+  ++timesShown_;
+  prefs.SetInt("RateShown", timesShown_);
+  prefs.SetString("sysString", DateStamp::Now());
+}
+
+void UIManager::rateDismiss(bool finished) {
+  rated_ = finished;
+  engine::Preferences::Instance().SetInt("rated", finished ? 1 : 0);
+}
+
+}  // namespace aerolune

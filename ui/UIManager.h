@@ -1,0 +1,156 @@
+// UIManager: owns the game's screens. Creates each from its template the first
+// time it is needed and keeps it, shows exactly one full screen at a time with
+// the gem overlay above and the two dialogs over them, keeps the score and gem
+// labels, runs the ring message, the gem pop-up and the revive countdown, and
+// paces the rate-us prompt. Relies on the UI widgets, GameManager, the remote
+// configuration, the preference store and the wall clock.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/content/Fields.h"
+#include "engine/content/Prefab.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/WallClock.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "ui/Confirmation.h"
+#include "ui/MainMenuController.h"
+#include "ui/RateUsPacing.h"
+#include "ui/UIType.h"
+#include "ui/View.h"
+
+namespace aerolune {
+
+class UIManager : public engine::Behaviour {
+ public:
+  // Template paths, in the order they are loaded.
+  static constexpr const char* kGlobalPath = "Prefabs/UI/Global";
+  static constexpr const char* kMainMenuPath = "Prefabs/UI/Main Menu";
+  static constexpr const char* kGameScreenPath = "Prefabs/UI/Game Screen";
+  static constexpr const char* kGameOverPath = "Prefabs/UI/Game Over";
+  static constexpr const char* kCustomizePath = "Prefabs/UI/Customize Screen";
+  static constexpr const char* kContinuePath = "Prefabs/UI/Continue";
+  static constexpr const char* kPausePath = "Prefabs/UI/Pause";
+  static constexpr const char* kConfirmationPath = "Prefabs/UI/Confirmation";
+  static constexpr const char* kRateUsPath = "Prefabs/UI/Rate Us";
+  // A resume after longer than this in the background begins a new session.
+  static constexpr auto kSessionBreak = std::chrono::minutes(5);
+  // Where the gem pop-up starts, from the overlay's anchor.
+  static constexpr float kGemPopupX = -130.0f;
+  static constexpr float kGemPopupY = -230.0f;
+
+  engine::Ref<engine::Canvas> canvas;
+  UIType currentUI = UIType::MainMenu;
+  engine::Ref<View> currentUIView;
+  std::shared_ptr<engine::Prefab> globalUI, mainMenuUI, gameScreenUI, gameOverUI,
+      customizeScreenUI, continueUI, pauseUI, confirmationUI, rateUsUI;
+  engine::Ref<engine::RichText> gemTotal;
+  engine::Ref<engine::RichText> scoreTotal;
+  engine::Ref<engine::CanvasGroup> message;
+  engine::Ref<engine::RichText> messageWords;
+  engine::Ref<engine::RichText> messageNumbers;
+  bool revived = false;
+  engine::Ref<engine::GameObject> revive;
+  engine::Ref<engine::Image> timer;
+  engine::Ref<engine::GameObject> doubleGems;
+  engine::Ref<engine::Text> doubleGemsDisplay;
+  engine::Ref<engine::GameObject> preview;
+  engine::Ref<engine::CanvasGroup> gemAdded;
+  int gemsCollected = 0;
+
+  // The screens, empty until first needed.
+  MainMenuController* main() const { return main_.Get(); }
+  View* gameScreen() const { return gameScreen_.Get(); }
+  View* gameover() const { return gameover_.Get(); }
+  View* customize() const { return customize_.Get(); }
+  View* continueView() const { return continueView_.Get(); }
+  View* pause() const { return pause_.Get(); }
+  Confirmation* confirmation() const { return confirmation_.Get(); }
+  View* rateUs() const { return rateUs_.Get(); }
+  int timesShown() const { return timesShown_; }
+  bool rated() const { return rated_; }
+  engine::RectTransform* gemIcon() const { return gemIcon_.Get(); }
+  bool revivePressed() const { return revivePressed_; }
+  bool doublePressed() const { return doublePressed_; }
+  // The template name of the screen shown now ("Main Menu", "Game Screen", ...), or "".
+  std::string currentScreenName() const;
+  // The session's start on the unscaled clock, for the rate-us session delay.
+  float sessionStart() const { return sessionStart_; }
+
+  // Screen flow.
+  void StartGame();
+  void GameOver() { loadGameOverScreen(); }
+  void RestartGame();
+  void OpenCustomize();
+  void LoadMainFromCustomization();
+  void loadConfirmationScreen(std::function<void()> call);
+  void BackButtonPressed();
+  void Resume();
+  void setScore(int score);
+  void setGems(int amount, int added);
+
+  // Messages and the revive and double-gems flow.
+  void StreakMessage(int points, const std::string& word);
+  void GainGem();
+  void RevivePressed();
+  void DoublePressed();
+  void Revive();
+  void DoubleGems();
+
+  // The rate-us prompt.
+  void loadRateUs();
+  void rateDismiss(bool finished);
+  // The pacing from the remote configuration (the built-in one without a service hub).
+  RateUsPacing Pacing() const;
+
+  void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
+
+  static void Describe(engine::Fields<UIManager>& f) {
+    f.ref("canvas", &UIManager::canvas);
+  }
+
+ private:
+  void loadGlobal();
+  void loadMainMenu();
+  void loadGameScreen();
+  void loadGameOverScreen();
+  void loadContinueScreen();
+  void loadPauseScreen();
+  void loadCustomizeScreen();
+  engine::GameObject& loadUI(const std::shared_ptr<engine::Prefab>& tmpl, bool first);
+  void HideCurrent();
+  void Show(View* view);
+  void SetPreviewActive(bool active, float orthographicSize);
+  // Whether the first rewarded video is loaded (or the editor exemption holds).
+  bool ReviveVideoReady() const;
+
+  engine::Routine FadeMessage(int numbers, std::string words);
+  engine::Routine TranslateMessage();
+  engine::Routine FadeMessage();
+  engine::Routine ReviveTimer(engine::Ref<engine::Image> fill);
+
+  engine::Ref<MainMenuController> main_;
+  engine::Ref<View> gameScreen_, gameover_, customize_, continueView_, pause_, rateUs_;
+  engine::Ref<Confirmation> confirmation_;
+  engine::Ref<engine::RectTransform> gemIcon_;
+  int timesShown_ = 0;
+  bool rated_ = false;
+  bool revivePressed_ = false;
+  bool doublePressed_ = false;
+  float sessionStart_ = 0.0f;
+  engine::WallClock::TimePoint pausedAt_{};
+  bool pausedNow_ = false;
+};
+
+}  // namespace aerolune
