@@ -24,6 +24,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
+#include "game/RequiredResources.h"
 #include "game/RunSummary.h"
 
 namespace aerolune {
@@ -160,6 +161,14 @@ int GameSession::Start(const Options& o) {
     PreloadTemplates("Prefabs");
     file = engine::LoadScene(*scene_, "Scenes/Main", false);
     engine::RenderSettings::Instance().Load(file.renderSettings, "content/Scenes/Main.json");
+    const auto missing = MissingRequiredResources();
+    if (!missing.empty()) {
+      for (const std::string& path : missing)
+        engine::Log::Errorf("Required resource missing: {}", path);
+      scene_.reset();
+      stopped_ = true;
+      return 1;
+    }
   } catch (const engine::ContentError& e) {
     engine::Log::Error(e.what());
     scene_.reset();

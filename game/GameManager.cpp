@@ -220,7 +220,8 @@ void GameManager::GameOver() {
 
 void GameManager::Revive() {
   SendMsgAndroidUtil::ClickOpenUIBtn("Revive", true);
-  if (engine::GameObject* copter = LoadHelicopter()) copter->transform().SetPosition(playerDeathPos);
+  if (engine::GameObject* copter = LoadHelicopter())
+    copter->transform().SetPosition(playerDeathPos);
   streak = 0;
   specialStreak = 0;
   if (uiManager) uiManager->StartGame();
@@ -240,6 +241,10 @@ void GameManager::RestartGame() {
 }
 
 void GameManager::AddToScore(int points) {
+  if (points > 1)
+    ++centrePasses;
+  else
+    ++outerPasses;
   if (points > 1) {
     const int s = streak;
     streak = s + 1;
@@ -321,7 +326,8 @@ glm::vec3 GameManager::GemIconPosition() const {
     const float depth = glm::dot(glm::vec3(0.0f) - t.position(), t.forward());
     const glm::vec2 at = icon->screenRect().center();
     return cam->ViewportToWorldPoint(
-        {at.x / screen.x, 1.0f - at.y / screen.y, depth > 0.5f ? depth : 10.0f}, screen.x / screen.y);
+        {at.x / screen.x, 1.0f - at.y / screen.y, depth > 0.5f ? depth : 10.0f},
+        screen.x / screen.y);
   }
   // Without the overlay: the top right corner of the view, a little in front of the camera.
   if (cam) {
@@ -384,7 +390,8 @@ void GameManager::LoadCopterPreview() {
   previewTrail = nullptr;
   if (hadTrail && skinPreview && currentTrailType >= 0 &&
       currentTrailType < static_cast<int>(customTrails.size()))
-    previewTrail = skinPreview->SpawnTrail(customTrails[static_cast<size_t>(currentTrailType)]->trail);
+    previewTrail =
+        skinPreview->SpawnTrail(customTrails[static_cast<size_t>(currentTrailType)]->trail);
   previewCopter = copy.transform();
 }
 
@@ -394,7 +401,8 @@ void GameManager::LoadTrailPreview() {
   if (!skinPreview || currentTrailType < 0 ||
       currentTrailType >= static_cast<int>(customTrails.size()))
     return;
-  previewTrail = skinPreview->SpawnTrail(customTrails[static_cast<size_t>(currentTrailType)]->trail);
+  previewTrail =
+      skinPreview->SpawnTrail(customTrails[static_cast<size_t>(currentTrailType)]->trail);
 }
 
 }  // namespace aerolune

@@ -76,6 +76,11 @@ class GameManager : public engine::Behaviour {
   std::chrono::system_clock::time_point timeStampInterstitial;
   int code = 0;
 
+  // Ring outcomes over the whole process, for the run summary.
+  int centrePasses = 0;
+  int outerPasses = 0;
+  int missedRings = 0;
+
   // Catalog state.
   std::vector<std::shared_ptr<Skin>> customBodies;
   std::vector<std::shared_ptr<Trail>> customTrails;

@@ -102,7 +102,12 @@ void PlayerController::OnTrigger(engine::GameObject& obj, engine::Collider& coll
     playerState = PlayerState::Dead;
     StartRoutine("Explode", Explode());
   } else if (collider.CompareTag("Ring") && &obj == &gameObject()) {
-    if (auto* ring = collider.GetComponent<RingController>()) gm->AddToScore(ring->OnCollision(collider));
+    if (auto* ring = collider.GetComponent<RingController>()) {
+      // A second contact with a counted ring is worth nothing; it must not read
+      // as an outer pass and break the streak.
+      const int points = ring->OnCollision(collider);
+      if (points != 0) gm->AddToScore(points);
+    }
   }
 }
 

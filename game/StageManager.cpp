@@ -63,77 +63,92 @@ void StageManager::Update() {
   DeletePieces();
 }
 
+StageManager::Pass StageManager::BeginPass(float minutes) {
+  Pass p;
+  p.minutes = minutes;
+  p.b = 4.0f * gapMin.Evaluate(minutes);
+  if (minutes > 1.75f && dir != 0.0f) p.b *= 1.25f;
+  p.c = gapMax.Evaluate(minutes);
+  maxChange = steepness.Evaluate(minutes);
+  passSteepness_ = maxChange;
+  // The gap curves read backwards in time bound the climb and the fall.
+  p.e = gapMin.Evaluate(2.0f - minutes);
+  p.f = gapMax.Evaluate(2.0f - minutes);
+  return p;
+}
+
+StageManager::Column StageManager::NextColumn(const Pass& p) {
+  Column col;
+  col.x = currentX;
+  col.space = Rng().Range(p.b, 4.0f * p.c);
+
+  if (distance <= 0.0f) {
+    const int k = Rng().Range(-1, 1);
+    dir += static_cast<float>(k);
+    if (dir != dirOld) {
+      dirOld = dir;  // before the wrap, so it may hold 2 or -2
+      chance = 100.0f;
+      dirAge = 0;
+    } else {
+      // An unchanged decision may still turn, less likely each time.
+      const int r = Rng().Range(1, 100);
+      if (static_cast<float>(r) > chance) {
+        dir += 1.0f;
+        dirAge = 0;
+      }
+      chance -= 10.0f;
+    }
+    if (dir > 1.0f)
+      dir = -1.0f;
+    else if (dir < -1.0f)
+      dir = 1.0f;
+    else if (dir == 0.0f)
+      holdY = currentHeight;
+    distance = static_cast<float>(Rng().Range(10, 19));
+  }
+
+  float m = 0.0f;
+  if (dir != 0.0f) {
+    const float r = Rng().Range(0.0f, maxChange);
+    m = currentMove + r * dir;
+    if (dir > 0.0f)
+      m = std::clamp(m, p.e / 3.0f, p.f / 3.0f);
+    else
+      m = std::clamp(m, -p.f / 3.0f, -p.e / 3.0f);
+  }
+  currentMove = m;
+  currentHeight += m;
+  if (dir == 0.0f) currentHeight = std::clamp(currentHeight, holdY - 10.0f, holdY + 10.0f);
+  distance -= 1.0f;
+  ++dirAge;
+  col.height = currentHeight;
+
+  const int i = index;
+  index = i + 1;
+  if (i % 15 == 0 && !ringDebug) {
+    if (distance > 2.0f && dirAge >= 3) {
+      const float spread = p.b - 2.5f;
+      col.ring = true;
+      col.ringY = currentHeight +
+                  Rng().Range((currentMove - spread) / 2.75f, (currentMove + spread) / 2.75f);
+      index = i + 1 - 15;
+    } else {
+      index = i;  // the next column tries again
+    }
+  }
+  ++currentX;
+  return col;
+}
+
 void StageManager::GeneratePieces() {
   const int a = CeilToInt(PlayerX());
-  const float t = GetPlayTime();
-  float b = 4.0f * gapMin.Evaluate(t);
-  if (t > 1.75f && dir != 0.0f) b *= 1.25f;
-  const float c = gapMax.Evaluate(t);
-  maxChange = steepness.Evaluate(t);
-  passSteepness_ = maxChange;
-  const float e = gapMin.Evaluate(2.0f - t);
-  const float f = gapMax.Evaluate(2.0f - t);
-
+  const Pass pass = BeginPass(GetPlayTime());
   while (currentX < a + generationDistance) {
-    const float space = Rng().Range(b, 4.0f * c);
-
-    if (distance <= 0.0f) {
-      const int k = Rng().Range(-1, 1);
-      dir += static_cast<float>(k);
-      if (dir != dirOld) {
-        dirOld = dir;  // before the wrap, so it may hold 2 or -2
-        chance = 100.0f;
-        dirAge = 0;
-      } else {
-        // An unchanged decision may still turn, less likely each time.
-        const int r = Rng().Range(1, 100);
-        if (static_cast<float>(r) > chance) {
-          dir += 1.0f;
-          dirAge = 0;
-        }
-        chance -= 10.0f;
-      }
-      if (dir > 1.0f)
-        dir = -1.0f;
-      else if (dir < -1.0f)
-        dir = 1.0f;
-      else if (dir == 0.0f)
-        holdY = currentHeight;
-      distance = static_cast<float>(Rng().Range(10, 19));
-    }
-
-    float m = 0.0f;
-    if (dir != 0.0f) {
-      const float r = Rng().Range(0.0f, maxChange);
-      m = currentMove + r * dir;
-      if (dir > 0.0f)
-        m = std::clamp(m, e / 3.0f, f / 3.0f);
-      else
-        m = std::clamp(m, -f / 3.0f, -e / 3.0f);
-    }
-    currentMove = m;
-    currentHeight += m;
-    if (dir == 0.0f) currentHeight = std::clamp(currentHeight, holdY - 10.0f, holdY + 10.0f);
-    distance -= 1.0f;
-    ++dirAge;
-
-    if (engine::GameObject* piece = GenerateAtPosition(currentX, currentHeight, space))
+    const Column col = NextColumn(pass);
+    if (engine::GameObject* piece = GenerateAtPosition(col.x, col.height, col.space))
       pieces.emplace_back(*piece);
-
-    const int i = index;
-    index = i + 1;
-    if (i % 15 == 0 && !ringDebug) {
-      if (distance > 2.0f && dirAge >= 3) {
-        const float spread = b - 2.5f;
-        const float y =
-            currentHeight + Rng().Range((currentMove - spread) / 2.75f, (currentMove + spread) / 2.75f);
-        if (RingController* ring = GenerateRing(currentX, y)) activeRing = ring;
-        index = i + 1 - 15;
-      } else {
-        index = i;  // the next column tries again
-      }
-    }
-    ++currentX;
+    if (col.ring)
+      if (RingController* ring = GenerateRing(col.x, col.ringY)) activeRing = ring;
   }
 }
 
@@ -179,6 +194,7 @@ void StageManager::DeletePieces() {
   if (RingController* ring = activeRing.Get()) {
     if (CeilToInt(ring->transform().position().x) + 3 < a && !ring->collided) {
       GameManager::instance->CancelStreak();
+      ++GameManager::instance->missedRings;
       ring->collided = true;
     }
   }

@@ -54,6 +54,21 @@ class StageManager : public engine::Behaviour {
   float GetPlayTimeSeconds() const;
 
   void GeneratePieces();
+
+  // One generation pass's curve values, taken once per frame.
+  struct Pass {
+    float minutes = 0, b = 0, c = 0, e = 0, f = 0;
+  };
+  // What one column is to be: its place, centre height, gap and ring, with the
+  // generator's state advanced past it (the random draws in their fixed order).
+  struct Column {
+    int x = 0;
+    float height = 0, space = 0;
+    bool ring = false;
+    float ringY = 0;
+  };
+  Pass BeginPass(float minutes);
+  Column NextColumn(const Pass& pass);
   void DeletePieces();
   engine::GameObject* GenerateAtPosition(int xpos, float height, float space);
   RingController* GenerateRing(int xpos, float height);

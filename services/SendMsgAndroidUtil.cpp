@@ -42,7 +42,9 @@ void SendMsgAndroidUtil::OnDestroy() {
 
 void SendMsgAndroidUtil::Send(const std::string& text) {
   Instance();
-  if (javaObj) javaObj->invoke(text);
+  if (!javaObj) return;
+  sent.push_back(text);
+  javaObj->invoke(text);
 }
 
 void SendMsgAndroidUtil::ClickOpenUIBtn(const std::string& uiName, bool isOpen) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/android/AndroidHelper.h"
 #include "engine/core/Component.h"
@@ -37,6 +38,8 @@ class SendMsgAndroidUtil : public engine::Behaviour {
   static inline std::unique_ptr<engine::AndroidHelper> javaObj;
   static inline std::map<std::string, std::function<void()>> actDict;
   static inline std::function<void(int)> custRewardAct;
+  // Every message handed to the helper in this process, in order (for the run summary).
+  static inline std::vector<std::string> sent;
 
   void OnDestroy() override;
 

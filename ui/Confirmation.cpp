@@ -1,5 +1,6 @@
 // Confirmation: wiring the dialog's two buttons.
-// Relies on the template's "Panel/Confirm" and "Panel/Cancel" and on the audio manager when present.
+// Relies on the template's "Panel/Confirm" and "Panel/Cancel" and on the audio manager when
+// present.
 #include "ui/Confirmation.h"
 
 #include "engine/core/Transform.h"
@@ -22,7 +23,8 @@ void Confirmation::SetUp() {
   awoken = true;
   confirm = ButtonAt(transform(), "Panel/Confirm");
   cancel = ButtonAt(transform(), "Panel/Cancel");
-  if (!confirm || !cancel) engine::Log::Error("Confirmation needs the buttons Panel/Confirm and Panel/Cancel");
+  if (!confirm || !cancel)
+    engine::Log::Error("Confirmation needs the buttons Panel/Confirm and Panel/Cancel");
   if (cancel)
     cancel->onClick.AddListener([this] {
       UISound::ButtonSound();

@@ -23,7 +23,8 @@ void RateUs::Awake() {
   };
   engine::Button* decline = button("Decline");
   engine::Button* accept = button("Accept");
-  if (!decline || !accept) engine::Log::Error("RateUs needs the buttons Buttons/Decline and Buttons/Accept");
+  if (!decline || !accept)
+    engine::Log::Error("RateUs needs the buttons Buttons/Decline and Buttons/Accept");
   if (decline) decline->onClick.AddListener([this] { ChoiceMade(false); });
   if (accept) accept->onClick.AddListener([this] { ChoiceMade(true); });
 }

@@ -84,8 +84,8 @@ void UIManager::Start() {
 
 engine::GameObject& UIManager::loadUI(const std::shared_ptr<engine::Prefab>& tmpl, bool first) {
   engine::Transform* parent = canvas ? &canvas->transform() : nullptr;
-  engine::GameObject& instance =
-      tmpl ? scene().Instantiate(tmpl->root(), parent) : scene().CreateObject("Missing screen", parent);
+  engine::GameObject& instance = tmpl ? scene().Instantiate(tmpl->root(), parent)
+                                      : scene().CreateObject("Missing screen", parent);
   if (first) instance.transform().SetAsFirstSibling();
   instance.SetActive(true);
   return instance;
@@ -103,7 +103,8 @@ void UIManager::Show(View* view) {
 void UIManager::SetPreviewActive(bool active, float orthographicSize) {
   if (preview) {
     preview->SetActive(active);
-    if (auto* camera = preview->GetComponent<engine::Camera>()) camera->orthographicSize = orthographicSize;
+    if (auto* camera = preview->GetComponent<engine::Camera>())
+      camera->orthographicSize = orthographicSize;
   }
   if (GameManager::instance && GameManager::instance->previewPad)
     GameManager::instance->previewPad->gameObject().SetActive(active);
@@ -124,7 +125,8 @@ std::string UIManager::currentScreenName() const {
 void UIManager::loadGlobal() {
   engine::GameObject& instance = loadUI(globalUI, true);
   gemTotal = FirstIn<engine::RichText>(instance);
-  if (gemTotal && GameManager::instance) gemTotal->text = std::to_string(GameManager::instance->gems);
+  if (gemTotal && GameManager::instance)
+    gemTotal->text = std::to_string(GameManager::instance->gems);
   if (auto* icon = FirstIn<engine::Image>(instance)) gemIcon_ = icon->rectTransform();
   gemAdded = FirstIn<engine::CanvasGroup>(instance);
   if (gemAdded) gemAdded->alpha = 0.0f;
@@ -150,7 +152,8 @@ void UIManager::loadMainMenu() {
   revivePressed_ = false;
   doublePressed_ = false;
   SetPreviewActive(true, 4.02f);
-  if (gemTotal && GameManager::instance) gemTotal->text = std::to_string(GameManager::instance->gems);
+  if (gemTotal && GameManager::instance)
+    gemTotal->text = std::to_string(GameManager::instance->gems);
   currentUIView = main_.Get();
   currentUI = UIType::MainMenu;
 }
@@ -172,9 +175,13 @@ void UIManager::loadGameScreen() {
     message = ChildComponent<engine::CanvasGroup>(instance, "RingMessage");
     messageWords = ChildComponent<engine::RichText>(instance, "RingMessage/Word");
     messageNumbers = ChildComponent<engine::RichText>(instance, "RingMessage/Number");
+    // The on-screen pause does what the back key does.
+    if (auto* pauseButton = ChildComponent<engine::Button>(instance, "PauseButton"))
+      pauseButton->onClick.AddListener([this] { BackButtonPressed(); });
     gameScreen_ = instance.GetComponent<View>();
   }
-  if (gemTotal && GameManager::instance) gemTotal->text = std::to_string(GameManager::instance->gems);
+  if (gemTotal && GameManager::instance)
+    gemTotal->text = std::to_string(GameManager::instance->gems);
   Show(gameScreen_.Get());
   currentUI = UIType::GameScreen;
 }
@@ -189,7 +196,8 @@ void UIManager::loadGameOverScreen() {
         button->onClick.AddListener([this] { RevivePressed(); });
     gameover_ = instance.GetComponent<View>();
     timer = ChildComponent<engine::Image>(instance, "Revive/Timer");
-    if (engine::Transform* t = instance.transform().Find("DoubleGems")) doubleGems = &t->gameObject();
+    if (engine::Transform* t = instance.transform().Find("DoubleGems"))
+      doubleGems = &t->gameObject();
     doubleGemsDisplay = ChildComponent<engine::Text>(instance, "DoubleGems/GemsCollected");
   }
   if (GameManager* gm = GameManager::instance; gm && gameover_) {
@@ -315,7 +323,9 @@ void UIManager::StreakMessage(int points, const std::string& word) {
   StartRoutine(TranslateMessage());
 }
 
-void UIManager::GainGem() { StartRoutine(FadeMessage()); }
+void UIManager::GainGem() {
+  StartRoutine(FadeMessage());
+}
 
 engine::Routine UIManager::FadeMessage(int numbers, std::string words) {
   if (messageWords) messageWords->text = words;

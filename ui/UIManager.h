@@ -50,8 +50,8 @@ class UIManager : public engine::Behaviour {
   engine::Ref<engine::Canvas> canvas;
   UIType currentUI = UIType::MainMenu;
   engine::Ref<View> currentUIView;
-  std::shared_ptr<engine::Prefab> globalUI, mainMenuUI, gameScreenUI, gameOverUI,
-      customizeScreenUI, continueUI, pauseUI, confirmationUI, rateUsUI;
+  std::shared_ptr<engine::Prefab> globalUI, mainMenuUI, gameScreenUI, gameOverUI, customizeScreenUI,
+      continueUI, pauseUI, confirmationUI, rateUsUI;
   engine::Ref<engine::RichText> gemTotal;
   engine::Ref<engine::RichText> scoreTotal;
   engine::Ref<engine::CanvasGroup> message;
@@ -116,9 +116,7 @@ class UIManager : public engine::Behaviour {
   void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
-  static void Describe(engine::Fields<UIManager>& f) {
-    f.ref("canvas", &UIManager::canvas);
-  }
+  static void Describe(engine::Fields<UIManager>& f) { f.ref("canvas", &UIManager::canvas); }
 
  private:
   void loadGlobal();

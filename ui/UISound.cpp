@@ -14,7 +14,9 @@ bool& FallbackMute() {
   static bool mute = false;
   return mute;
 }
-AudioManager* Audio() { return AudioManager::instance; }
+AudioManager* Audio() {
+  return AudioManager::instance;
+}
 }  // namespace
 
 void UISound::ButtonSound() {
@@ -59,6 +61,8 @@ void UISound::ToggleMute(bool mute) {
   engine::Preferences::Instance().SetInt("Mute", mute ? 1 : 0);
 }
 
-void UISound::ResetFallback() { FallbackMute() = false; }
+void UISound::ResetFallback() {
+  FallbackMute() = false;
+}
 
 }  // namespace aerolune

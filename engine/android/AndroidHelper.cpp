@@ -3,9 +3,12 @@
 #include "engine/android/AndroidHelper.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "engine/android/DesktopAndroidHelper.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -30,12 +33,54 @@ std::unique_ptr<AndroidHelper> AndroidInterop::Construct(const std::string& clas
 
 void AndroidInterop::SetFactory(Factory factory) { CurrentFactory() = std::move(factory); }
 
+namespace {
+// Answers reward requests after the configured delay, on the unscaled clock:
+// rewards arrive while the game stands still behind its game-over screen.
+class DesktopHelperClock : public Behaviour {
+ public:
+  void Schedule(std::string key, float delay) {
+    pending_.push_back({std::move(key), Time::unscaledTime() + delay});
+  }
+  void Update() override {
+    for (size_t i = 0; i < pending_.size();) {
+      if (Time::unscaledTime() < pending_[i].due) {
+        ++i;
+        continue;
+      }
+      const std::string key = pending_[i].key;
+      pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+      DesktopAndroidHelper::Answer(key);
+    }
+  }
+
+ private:
+  struct Pending {
+    std::string key;
+    float due;
+  };
+  std::vector<Pending> pending_;
+};
+
+DesktopHelperClock* Clock() {
+  Scene* scene = Scene::Main();
+  if (!scene) return nullptr;
+  if (GameObject* existing = scene->Find("AndroidHelperClock"))
+    if (auto* clock = existing->GetComponent<DesktopHelperClock>()) return clock;
+  return &scene->CreateObject("AndroidHelperClock").AddComponent<DesktopHelperClock>();
+}
+}  // namespace
+
 void DesktopAndroidHelper::invoke(const std::string& message) {
   Log::Infof("Android helper: {}", message);
-  if (message.rfind("Reward", 0) == 0 && CurrentRewardServer()) {
+  if (message.rfind("Reward", 0) != 0) return;
+  if (CurrentRewardServer()) {
     CurrentRewardServer()(message, [message] { Answer(message); });
+    return;
   }
-  // Without a server a request stays pending, as it does on a phone that never answers.
+  // A negative delay never answers, like a phone whose helper stays silent.
+  const float delay = static_cast<float>(Settings::Instance().GetFloat("android.rewardDelay", 2.0));
+  if (delay < 0.0f) return;
+  if (DesktopHelperClock* clock = Clock()) clock->Schedule(message, delay);
 }
 
 void DesktopAndroidHelper::SetRewardServer(RewardServer server) {

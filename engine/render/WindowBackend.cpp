@@ -227,8 +227,11 @@ std::vector<uint8_t> WindowBackend::ReadScreen() {
 }
 
 bool WindowBackend::SaveScreenshot(const std::string& path) {
-  const std::vector<uint8_t> pixels = ReadScreen();
+  std::vector<uint8_t> pixels = ReadScreen();
   if (pixels.empty()) return false;
+  // The window shows the picture opaque whatever alpha the scene left in it;
+  // the file must look the same.
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
   std::error_code ec;
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);

@@ -89,3 +89,26 @@ TEST_F(ExecutableTest, BrokenContentStopsStartUpAndWritesNoPreferences) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExecutableRequiredTest, AMissingRequiredResourceStopsStartUpNamingItsPath) {
+  const fs::path dir = fs::temp_directory_path() / ("aerolune-req-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(engine::ContentRoot(), dir / "content", fs::copy_options::recursive);
+  fs::remove(dir / "content" / "RenderTextures" / "PreviewRender.json");
+  const std::string cmd = "AEROLUNE_CONTENT=" + (dir / "content").string() + " " + AEROLUNE_EXE +
+                          " --headless --frames 3 --data-dir " + (dir / "data").string() + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  const int status = pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+  EXPECT_NE(out.find("Required resource missing: RenderTextures/PreviewRender"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite3"));
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "engine/android/AndroidHelper.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Settings.h"
 #include "services/SendMsgAndroidUtil.h"
 #include "tests/support/LogCapture.h"
 
@@ -99,6 +100,34 @@ TEST_F(AndroidBridgeTest, WithoutAHelperNothingIsSentAndNoRewardArrives) {
   EXPECT_FALSE(SendMsgAndroidUtil::HasHelper());
   EXPECT_TRUE(sent.empty());
   EXPECT_FALSE(paid);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop stand-in answers reward requests after the configured delay,
+// on the unscaled clock, or never with a negative delay.
+TEST(DesktopAndroidHelperTest, AnswersRewardsAfterTheDelayOrNever) {
+  struct Case {
+    const char* delay;
+    int framesAt10Hz;
+    bool paid;
+  };
+  for (const Case& c : {Case{"0.5", 4, false}, Case{"0.5", 6, true}, Case{"-1", 100, false}}) {
+    engine::Time::Reset();
+    engine::Settings::Instance().Set("android.rewardDelay", c.delay);
+    aerolune::test::LogCapture log;
+    engine::Scene scene;
+    bool paid = false;
+    SendMsgAndroidUtil::ClickWatchAdBtn("revive", [&] { paid = true; });
+    engine::Time::SetTimeScale(0.0f);  // the game-over screen may freeze the game
+    for (int i = 0; i < c.framesAt10Hz; ++i) scene.Frame(0.1f);
+    engine::Time::SetTimeScale(1.0f);
+    EXPECT_EQ(paid, c.paid) << c.delay << " after " << c.framesAt10Hz;
+    EXPECT_TRUE(log.Contains("Android helper: Rewardrevive"));
+  }
+  engine::Settings::Instance().Set("android.rewardDelay", "2");
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+// BloomEffect: the level chain down and back up, then the combine.
+// Relies on Resources for the shader, Graphics::Blit and RenderTexture's temporaries.
+#include "effects/BloomEffect.h"
+
+#include "engine/content/Resources.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+
+namespace aerolune {
+
+namespace {
+
+// A level below 2 pixels would only smear one pixel over the whole picture.
+constexpr int kMinSizeToHalve = 4;
+
+// The material refers to the camera's picture only for the combine draw, without owning it.
+std::shared_ptr<engine::RenderTexture> Borrowed(engine::RenderTexture& t) {
+  return std::shared_ptr<engine::RenderTexture>(std::shared_ptr<engine::RenderTexture>(), &t);
+}
+
+}  // namespace
+
+void BloomEffect::Draw(const engine::RenderTexture& src, engine::RenderTexture& dst, Pass pass) {
+  engine::Graphics::Blit(src, dst, bloomMaterial.get(), pass);
+}
+
+void BloomEffect::OnRenderImage(engine::RenderTexture& src, engine::RenderTexture& dst) {
+  using engine::RenderTexture;
+  if (!bloomShader) bloomShader = engine::Resources::Load<engine::Shader>(kShaderPath);
+  if (!bloomMaterial) {
+    bloomMaterial = std::make_shared<engine::Material>(bloomShader);
+    bloomMaterial->name = "BloomEffect (runtime)";
+  }
+  bloomMaterial->SetFloat("_Threshold", threshold);
+
+  int width = src.width(), height = src.height();
+  const engine::RenderTextureFormat format = src.format();
+  RenderTexture* current = RenderTexture::GetTemporary(width, height, format, 0);
+  textures[0] = current;
+  Draw(src, *current, kThreshold);
+
+  int last = 0;
+  for (int i = 1; i < iterations && i < kMaxLevels; ++i) {
+    if (width < kMinSizeToHalve || height < kMinSizeToHalve) break;
+    width /= 2;
+    height /= 2;
+    textures[i] = RenderTexture::GetTemporary(width, height, format, 0);
+    Draw(*current, *textures[i], kDownSample);
+    current = textures[i];
+    last = i;
+  }
+
+  // Each level keeps its own down-sampled picture and gains the blurrier one above it.
+  for (int i = last - 1; i >= 0; --i) {
+    RenderTexture* next = textures[i];
+    textures[i] = nullptr;
+    Draw(*current, *next, kUpSample);
+    RenderTexture::ReleaseTemporary(current);
+    current = next;
+  }
+  textures.fill(nullptr);
+
+  if (debug) {
+    Draw(*current, dst, kDebug);
+  } else {
+    bloomMaterial->SetTexture("_SourceTex", Borrowed(src));
+    Draw(*current, dst, kCombine);
+    // The camera's picture goes back to the pool after this frame; keep no pointer to it.
+    bloomMaterial->SetTexture("_SourceTex", std::shared_ptr<RenderTexture>());
+  }
+  RenderTexture::ReleaseTemporary(current);
+}
+
+}  // namespace aerolune

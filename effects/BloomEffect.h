@@ -1,0 +1,55 @@
+// BloomEffect: a glow around the bright parts of a camera's picture. The
+// picture is thresholded, halved level by level, added back up level by level
+// and laid over the original (or shown alone in debug mode).
+// Relies on the shader "Shaders/BloomEffect" and the pool of temporary render textures.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/content/Fields.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+class Material;
+class RenderTexture;
+class Shader;
+}  // namespace engine
+
+namespace aerolune {
+
+class BloomEffect : public engine::Behaviour {
+ public:
+  static constexpr int kMaxLevels = 16;
+  static constexpr const char* kShaderPath = "Shaders/BloomEffect";
+  // The shader's passes, in the order the effect runs them.
+  enum Pass { kThreshold = 0, kDownSample = 1, kUpSample = 2, kCombine = 3, kDebug = 4 };
+
+  // Texture levels, the full-size one included (1..16; 0 behaves as 1).
+  int iterations = 1;
+  // Brightness above which a pixel glows; sent as "_Threshold".
+  float threshold = 1.0f;
+  // Shows only the glow instead of the combined picture.
+  bool debug = false;
+
+  // Loaded and made on the first picture, then kept.
+  std::shared_ptr<engine::Shader> bloomShader;
+  std::shared_ptr<engine::Material> bloomMaterial;
+  // The levels of the picture being processed; borrowed from the pool (not owned)
+  // and all handed back before OnRenderImage returns.
+  std::array<engine::RenderTexture*, kMaxLevels> textures{};
+
+  void OnRenderImage(engine::RenderTexture& src, engine::RenderTexture& dst) override;
+
+  static void Describe(engine::Fields<BloomEffect>& f) {
+    f.value("iterations", &BloomEffect::iterations)
+        .value("threshold", &BloomEffect::threshold)
+        .value("debug", &BloomEffect::debug);
+  }
+
+ protected:
+  // One pass from src into dst with the bloom material; tests watch the sequence here.
+  virtual void Draw(const engine::RenderTexture& src, engine::RenderTexture& dst, Pass pass);
+};
+
+}  // namespace aerolune

@@ -1,0 +1,119 @@
+// The revive countdown started by the game-over screen: offered at full
+// opacity with a running ring that then fades, and withheld (invisible and
+// tap-through) for a low score, after a revive, and with no video loaded.
+// Taps on the offer ask for the revive; elsewhere they restart. Relies on UiWorld.
+#include <gtest/gtest.h>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "services/SendMsgAndroidUtil.h"
+#include "tests/ui/UiWorld.h"
+
+namespace aerolune::test {
+namespace {
+
+class ReviveTimer : public UiWorld {
+ protected:
+  // A run that crashes with the given score on the board.
+  void GameOverWithScore(int score) {
+    Click("Main Menu/ScreenButton");
+    ASSERT_TRUE(world->StepUntil([&] { return Screen() == "Game Over"; }, 60 * 20));
+    gm->score = score;
+    // Show the screen again with that score, as its own opening does.
+    ui->GameOver();
+  }
+  engine::CanvasGroup& Group() { return *ui->revive->GetComponent<engine::CanvasGroup>(); }
+};
+
+TEST_F(ReviveTimer, OfferedAtTenCountsDownThenFades) {
+  GameOverWithScore(10);
+  EXPECT_EQ(Group().alpha, 1.0f);
+  EXPECT_TRUE(Group().blocksRaycasts);
+  EXPECT_EQ(ui->timer->fillAmount, 1.0f);
+  world->Step(6);  // the 0.08 s before the ring moves
+  EXPECT_LT(ui->timer->fillAmount, 1.0f);
+  // 302 steps of 0.003321, one a frame.
+  int frames = 0;
+  while (ui->timer->fillAmount > 0.0f && frames < 400) {
+    world->Step(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 302, 3);
+  world->Step(1);
+  EXPECT_FALSE(Group().blocksRaycasts);
+  EXPECT_LT(Group().alpha, 1.0f);
+  world->Step(60);
+  EXPECT_LE(Group().alpha, 0.0f);
+  EXPECT_EQ(Screen(), "Game Over");
+}
+
+struct Withheld {
+  const char* name;
+  int score;
+  bool revivedBefore;
+  bool video;
+};
+
+class ReviveWithheld : public ReviveTimer, public ::testing::WithParamInterface<Withheld> {};
+
+TEST_P(ReviveWithheld, InvisibleAndTapThrough) {
+  const Withheld& c = GetParam();
+  // A phone without a loaded rewarded video is the no-video case.
+  if (!c.video) engine::Input::SetPlatformOverride(engine::Platform::Android);
+  GameOverWithScore(c.score);
+  if (c.revivedBefore) {
+    ui->Revive();
+    world->Step(1);
+    Click("Continue/Resume");
+    ASSERT_TRUE(world->StepUntil([&] { return Screen() == "Game Over"; }, 60 * 20));
+    gm->score = c.score;
+    ui->GameOver();
+  }
+  EXPECT_EQ(Group().alpha, 0.0f);
+  EXPECT_FALSE(Group().blocksRaycasts);
+  // A tap on the hidden offer reaches the screen behind it and restarts.
+  Click("Game Over/Revive/Button");
+  EXPECT_FALSE(ui->revivePressed());
+  EXPECT_EQ(Screen(), "Main Menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReviveWithheld,
+                         ::testing::Values(Withheld{"ScoreNine", 9, false, true},
+                                           Withheld{"AfterARevive", 50, true, true},
+                                           Withheld{"NoVideo", 50, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReviveTimer, ATapOnTheShownOfferAsksForTheReviveAndStopsTheRing) {
+  GameOverWithScore(40);
+  world->Step(30);
+  Click("Game Over/Revive/Button");
+  EXPECT_TRUE(ui->revivePressed());
+  EXPECT_EQ(Screen(), "Game Over");
+  EXPECT_TRUE(SendMsgAndroidUtil::IsPending("Rewardrevive"));
+  const float fill = ui->timer->fillAmount;
+  world->Step(20);
+  EXPECT_EQ(ui->timer->fillAmount, fill);
+  // A tap on the offer's panel but not its button neither restarts nor asks again.
+  Click("Game Over/Revive/Label");
+  EXPECT_EQ(Screen(), "Game Over");
+  // The helper's reward revives.
+  SendMsgAndroidUtil::DispatchRewardEvent("Rewardrevive");
+  world->Step(1);
+  EXPECT_EQ(Screen(), "Continue");
+  EXPECT_FALSE(ui->revivePressed());
+  EXPECT_TRUE(ui->revived);
+}
+
+TEST_F(ReviveTimer, TheRingStopsWhenTheScreenCloses) {
+  GameOverWithScore(40);
+  world->Step(40);
+  Click("Game Over/TapHint");  // outside the offer: restart
+  ASSERT_EQ(Screen(), "Main Menu");
+  const float fill = ui->timer->fillAmount;
+  world->Step(30);
+  EXPECT_EQ(ui->timer->fillAmount, fill);
+  EXPECT_FALSE(ui->revivePressed());
+}
+
+}  // namespace
+}  // namespace aerolune::test

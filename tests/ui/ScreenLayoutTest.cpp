@@ -1,0 +1,106 @@
+// Every screen template laid out on a landscape and a portrait phone: its key
+// elements exist, lie wholly on the screen, do not cover one another, and stay
+// clear of the gem counter that is drawn above every screen.
+// Relies on UiWorld for the real templates and a canvas of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/content/Prefab.h"
+#include "engine/content/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/ui/UiWorld.h"
+
+namespace aerolune::test {
+namespace {
+
+struct ScreenCase {
+  const char* path;
+  // Elements that must show; those marked apart must not overlap each other.
+  std::vector<std::string> apart;
+  std::vector<std::string> present;
+};
+
+const std::vector<ScreenCase>& Cases() {
+  static const std::vector<ScreenCase> cases = {
+      {"Main Menu",
+       {"Title", "Best", "TapToStart", "Buttons", "Panel"},
+       {"Buttons/Settings", "Buttons/Customize", "Buttons/Leaderboards", "Panel/StartTimeDisplay",
+        "Panel/RingToggle", "Best/Value"}},
+      {"Game Screen",
+       {"Score", "PauseButton", "RingMessage"},
+       {"RingMessage/Word", "RingMessage/Number"}},
+      {"Game Over",
+       {"Title", "Card", "Revive", "DoubleGems", "TapHint"},
+       {"Score", "Best Score", "Revive/Timer", "Revive/Button", "DoubleGems/Button",
+        "DoubleGems/GemsCollected"}},
+      {"Pause", {"Title", "Resume", "Caption"}, {}},
+      {"Continue", {"Title", "Resume", "Caption"}, {}},
+      {"Confirmation", {"Panel"}, {"Panel/Confirm", "Panel/Cancel", "Panel/Message"}},
+      {"Rate Us", {"Dialog"}, {"Dialog/Buttons/Accept", "Dialog/Buttons/Decline", "Dialog/Title"}},
+      {"Customize Screen", {"Title", "Exit", "Tabs"}, {}},
+  };
+  return cases;
+}
+
+bool Overlap(const engine::UIRect& a, const engine::UIRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+class ScreenLayout : public UiWorld {
+ protected:
+  engine::RectTransform* Element(engine::GameObject& root, const std::string& path) {
+    engine::Transform* t = root.transform().Find(path);
+    return t ? t->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+  }
+};
+
+TEST_F(ScreenLayout, KeyElementsFitLandscapeAndPortrait) {
+  auto& canvasObject = world->scene().CreateObject("LayoutCanvas");
+  auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+  auto global = engine::Resources::Load<engine::Prefab>(UIManager::kGlobalPath);
+  engine::GameObject& overlay =
+      world->scene().Instantiate(global->root(), &canvasObject.transform());
+  const struct { int w, h; } sizes[] = {{1920, 1080}, {1080, 1920}, {2400, 1080}, {1280, 720}};
+  for (const ScreenCase& c : Cases()) {
+    auto prefab = engine::Resources::Load<engine::Prefab>(std::string("Prefabs/UI/") + c.path);
+    ASSERT_NE(prefab, nullptr) << c.path;
+    engine::GameObject& screen =
+        world->scene().Instantiate(prefab->root(), &canvasObject.transform());
+    screen.transform().SetAsFirstSibling();
+    for (const auto& size : sizes) {
+      canvas.Layout(size.w, size.h);
+      const engine::UIRect whole{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
+      const std::string where =
+          std::string(c.path) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+      std::vector<std::string> all = c.apart;
+      all.insert(all.end(), c.present.begin(), c.present.end());
+      for (const std::string& name : all) {
+        engine::RectTransform* rt = Element(screen, name);
+        ASSERT_NE(rt, nullptr) << where << ": " << name;
+        ASSERT_TRUE(rt->laidOut()) << where << ": " << name;
+        const engine::UIRect r = rt->screenRect();
+        EXPECT_TRUE(whole.Contains(r.min()) && whole.Contains(r.max()))
+            << where << ": " << name << " leaves the screen";
+      }
+      for (size_t i = 0; i < c.apart.size(); ++i) {
+        const engine::UIRect a = Element(screen, c.apart[i])->screenRect();
+        for (size_t j = i + 1; j < c.apart.size(); ++j)
+          EXPECT_FALSE(Overlap(a, Element(screen, c.apart[j])->screenRect()))
+              << where << ": " << c.apart[i] << " covers " << c.apart[j];
+        // The dialogs lie over the whole screen, gem counter included, by design.
+        if (std::string(c.path) != "Confirmation" && std::string(c.path) != "Rate Us") {
+          EXPECT_FALSE(Overlap(a, Element(overlay, "GemCounter")->screenRect()))
+              << where << ": " << c.apart[i] << " lies under the gem counter";
+        }
+      }
+    }
+    world->scene().Destroy(screen);
+    world->Step(1);
+  }
+}
+
+}  // namespace
+}  // namespace aerolune::test

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+# Writes the nine screen templates under content/Prefabs/UI from one layout description.
+# Relies on the Python 3 standard library; the sprites come from make_ui_art.py.
+import json, os
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "Prefabs", "UI")
+T = "Textures/UI/"
+WHITE = [1, 1, 1, 1]
+AMBER = [1.0, 0.78, 0.35, 1]
+MINT = [0.36, 0.92, 0.68, 1]
+GEMC = [0.45, 0.9, 1.0, 1]
+DIM = [0.03, 0.06, 0.13, 0.78]
+
+def rt(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+def stretch():
+    return rt((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
+
+def img(sprite=None, color=WHITE, border=None, raycast=True, **extra):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite: c["sprite"] = T + sprite
+    if border is not None:
+        c["imageType"] = "Sliced"; c["border"] = border
+    c.update(extra)
+    return c
+
+def text(s, size, align="MiddleCenter", color=WHITE, rich=False):
+    return {"type": "RichText" if rich else "Text", "text": s, "fontSize": size,
+            "alignment": align, "color": color, "wrap": False}
+
+def obj(name, comps, children=None, active=True):
+    o = {"name": name, "components": comps}
+    if not active: o["active"] = False
+    if children: o["children"] = children
+    return o
+
+def label(name, s, size, pos=(0, 0), box=(600, 100), color=WHITE, amin=(0.5, 0.5), pivot=(0.5, 0.5), align="MiddleCenter", rich=False):
+    return obj(name, [rt(amin, None, pivot, pos, box), text(s, size, align, color, rich)])
+
+def shadowed(name, s, size, pos, box, color=WHITE, amin=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return [label(name + "Shadow", s, size, (pos[0], pos[1] + size * 0.05), box, [0.02, 0.04, 0.1, 0.55], amin, pivot),
+            label(name, s, size, pos, box, color, amin, pivot)]
+
+def round_button(name, sprite, icon, pos, size=160, amin=(0.5, 0.5), pivot=(0.5, 0.5), extra=None, icon_name="Icon"):
+    comps = [rt(amin, None, pivot, pos, (size, size)), img(sprite), {"type": "Button"}]
+    if extra: comps[-1].update(extra)
+    return obj(name, comps, [obj(icon_name, [rt((0.5, 0.5), None, (0.5, 0.5), (0, -size * 0.03), (size * 0.58, size * 0.58)), img(icon, raycast=False)])])
+
+def pill_button(name, sprite, caption, pos, size=(360, 120), amin=(0.5, 0.5), extra=None, icon=None, fontsize=48):
+    comps = [rt(amin, None, (0.5, 0.5), pos, size), img(sprite, border=[48, 48, 48, 48], borderScale=1.0), {"type": "Button"}]
+    if extra: comps[-1].update(extra)
+    kids = []
+    if icon:
+        kids.append(obj("Icon", [rt((0, 0.5), None, (0, 0.5), (34, -4), (70, 70)), img(icon, raycast=False)]))
+        kids.append(obj("Label", [rt((0, 0), (1, 1), (0.5, 0.5), (40, -6), (-80, 0)), text(caption, fontsize)]))
+    else:
+        kids.append(obj("Label", [rt((0, 0), (1, 1), (0.5, 0.5), (0, -6), (0, 0)), text(caption, fontsize)]))
+    return obj(name, comps, kids)
+
+def panel(name, pos, size, amin=(0.5, 0.5), pivot=(0.5, 0.5), children=None, raycast=False, extra_comps=None):
+    comps = [rt(amin, None, pivot, pos, size), img("Panel", border=[40, 40, 40, 40], raycast=raycast)]
+    if extra_comps: comps += extra_comps
+    return obj(name, comps, children)
+
+def pulse(duration=1.0):
+    return {"type": "PulseText", "animationTime": duration,
+            "opacityCurve": {"keys": [[0, 0.25, 0, 0], [1, 1, 0, 0]]}}
+
+def save(name, tree):
+    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(tree, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+# ---- Global overlay ----
+save("Global", obj("Global", [stretch()], [
+    obj("GemCounter", [rt((1, 0), None, (1, 0), (-28, 24), (300, 90))], [
+        obj("GemIcon", [rt((1, 0.5), None, (1, 0.5), (0, 0), (84, 84)), img("Gem", raycast=False)]),
+        obj("GemTotal", [rt((0, 0), (1, 1), (0, 0.5), (0, -4), (-100, 0)), text("20", 58, "MiddleRight", WHITE, rich=True)]),
+    ]),
+    obj("GemAdded", [rt((1, 0), None, (0.5, 0.5), (-130, 230), (260, 90)),
+                     {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False},
+                     text("+ 1", 60, "MiddleCenter", GEMC, rich=True)]),
+]))
+
+# ---- Main menu ----
+M = "Main Menu/"
+save("Main Menu", obj("Main Menu", [stretch(), {
+    "type": "MainMenuController",
+    "screenButton": M + "ScreenButton", "settingsButton": M + "Buttons/Settings",
+    "customizeButton": M + "Buttons/Customize", "leaderboards": M + "Buttons/Leaderboards",
+    "highscore": M + "Best/Value", "muteImage": M + "Buttons/Settings/Icon",
+    "sound": T + "SoundOn", "muted": T + "SoundOff",
+    "ringB": M + "Panel/RingToggle/On", "noRingB": M + "Panel/RingToggle/Off",
+    "debugPanel": M + "Panel"}], [
+    obj("ScreenButton", [stretch(), img(color=[0, 0, 0, 0]), {"type": "Button", "pressedColor": [1, 1, 1, 1]}]),
+    obj("TitleGlow", [rt((0.5, 0), None, (0.5, 0), (0, 40), (1000, 420)), img("Glow", color=[0.42, 0.78, 1.0, 0.30], raycast=False)]),
+    *shadowed("Title", "AEROLUNE", 150, (0, 160), (860, 180), WHITE, (0.5, 0), (0.5, 0)),
+    obj("TitleBar", [rt((0.5, 0), None, (0.5, 0), (0, 352), (320, 10)), img(color=AMBER, raycast=False)]),
+    panel("Best", (0, 392), (400, 146), (0.5, 0), (0.5, 0), [
+        label("Caption", "最高分", 36, (0, 22), (400, 50), AMBER, (0.5, 0), (0.5, 0)),
+        label("Value", "0", 72, (0, -18), (400, 90), WHITE, (0.5, 1), (0.5, 1), rich=True),
+    ]),
+    obj("TapToStart", [rt((0.5, 1), None, (0.5, 1), (0, -236), (600, 120)), text("点击开始", 88), pulse(1.0)]),
+    obj("Buttons", [rt((1, 1), None, (1, 1), (-32, -32), (510, 160))], [
+        round_button("Leaderboards", "RoundSky", "Leaderboard", (0, 0), size=150, amin=(0, 0.5), pivot=(0, 0.5)),
+        round_button("Customize", "RoundAmber", "Customize", (0, 0), size=150, amin=(0.5, 0.5)),
+        round_button("Settings", "RoundMint", "SoundOn", (0, 0), size=150, amin=(1, 0.5), pivot=(1, 0.5)),
+    ]),
+    panel("Panel", (32, -32), (420, 170), (0, 1), (0, 1), [
+        label("Caption", "DEV", 26, (24, 12), (200, 36), [0.7, 0.85, 1, 0.8], (0, 0), (0, 0), "UpperLeft"),
+        obj("RingToggle", [rt((0, 1), None, (0, 1), (20, -22), (184, 92)), img("ButtonGrey", border=[48, 48, 48, 48]),
+                           {"type": "Button", "onClick": [{"target": "Main Menu", "method": "ToggleRings", "argument": ""}]}], [
+            obj("On", [rt((0, 0.5), None, (0, 0.5), (18, -4), (48, 48)), img("Check", color=MINT, raycast=False)]),
+            obj("Off", [rt((0, 0.5), None, (0, 0.5), (18, -4), (48, 48)), img("Cross", color=[1, 0.45, 0.45, 1], raycast=False)], active=False),
+            label("Label", "Rings", 32, (72, -6), (100, 60), WHITE, (0, 0.5), (0, 0.5), "MiddleLeft"),
+        ]),
+        obj("StartTimeDisplay", [rt((1, 1), None, (1, 1), (-20, -22), (184, 92)),
+                                 img("ButtonGrey", color=[0.35, 0.4, 0.52, 1], border=[48, 48, 48, 48]),
+                                 {"type": "InputField", "text": "", "contentType": "DecimalNumber", "characterLimit": 5,
+                                  "textComponent": M + "Panel/StartTimeDisplay/Text",
+                                  "placeholder": M + "Panel/StartTimeDisplay/Placeholder",
+                                  "onEndEdit": [{"target": "Main Menu", "method": "ChangeStartTime", "useValue": True}]}], [
+            obj("Text", [rt((0, 0), (1, 1), (0.5, 0.5), (0, -4), (-40, 0)), text("", 40)]),
+            obj("Placeholder", [rt((0, 0), (1, 1), (0.5, 0.5), (0, -4), (-40, 0)), text("0 min", 32, color=[1, 1, 1, 0.5])]),
+        ]),
+    ]),
+]))
+
+# ---- Game screen ----
+save("Game Screen", obj("Game Screen", [stretch(), {"type": "View"}], [
+    obj("ScoreGlow", [rt((0.5, 0), None, (0.5, 0), (0, -40), (480, 240)), img("Glow", color=[0.02, 0.05, 0.12, 0.45], raycast=False)]),
+    obj("Score", [rt((0.5, 0), None, (0.5, 0), (0, 30), (360, 140)), text("0", 110, rich=True)]),
+    round_button("PauseButton", "RoundSky", "Pause", (36, 28), size=120, amin=(0, 0), pivot=(0, 0)),
+    obj("RingMessage", [rt((0.5, 0.5), None, (0.5, 0.5), (0, -140), (900, 230)),
+                        {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False}], [
+        obj("Word", [rt((0.5, 0), None, (0.5, 0), (0, 0), (900, 120)), text("完美", 96, color=AMBER, rich=True)]),
+        obj("Number", [rt((0.5, 1), None, (0.5, 1), (0, 0), (900, 100)), text("+5", 72, rich=True)]),
+    ]),
+]))
+
+# ---- Game over ----
+G = "Game Over/"
+save("Game Over", obj("Game Over", [stretch(), img(color=DIM), {"type": "Gameover"}], [
+    *shadowed("Title", "游戏结束", 96, (0, 120), (800, 120), WHITE, (0.5, 0), (0.5, 0)),
+    panel("Card", (0, -100), (680, 280)),
+    label("ScoreCaption", "得分", 38, (0, -205), (600, 52), AMBER),
+    label("Score", "0", 130, (0, -110), (640, 140)),
+    label("Best Score", "最佳: 0", 44, (0, -10), (640, 60), [0.8, 0.9, 1, 1]),
+    obj("Revive", [rt((0.5, 0.5), None, (0.5, 0.5), (-235, 215), (440, 250)),
+                   {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
+                   img("Panel", border=[40, 40, 40, 40])], [
+        obj("Track", [rt((0.5, 0), None, (0.5, 0), (0, 14), (170, 170)), img("ReviveRing", color=[0.02, 0.05, 0.12, 0.55], raycast=False)]),
+        obj("Timer", [rt((0.5, 0), None, (0.5, 0), (0, 14), (170, 170)),
+                      img("ReviveRing", color=MINT, raycast=False, imageType="Filled", fillMethod="Radial360",
+                          fillOrigin="Top", fillClockwise=True, fillAmount=1)]),
+        round_button("Button", "RoundMint", "Video", (0, 34), size=120, amin=(0.5, 0), pivot=(0.5, 0),
+                     extra={"onClick": [{"target": "Game Over", "method": "WatchReviveAd", "argument": ""}]}),
+        label("Label", "复活", 44, (0, -8), (400, 56), WHITE, (0.5, 1), (0.5, 1)),
+    ]),
+    obj("DoubleGems", [rt((0.5, 0.5), None, (0.5, 0.5), (235, 215), (440, 250)), img("Panel", border=[40, 40, 40, 40], raycast=False)], [
+        label("Caption", "双倍宝石", 38, (0, 18), (400, 52), AMBER, (0.5, 0), (0.5, 0)),
+        obj("Gem", [rt((0.5, 0), None, (1, 0), (-10, 76), (72, 72)), img("Gem", raycast=False)]),
+        label("GemsCollected", "0", 60, (10, 72), (200, 80), WHITE, (0.5, 0), (0, 0), "MiddleLeft"),
+        pill_button("Button", "ButtonAmber", "观看视频", (0, -66), (360, 92), amin=(0.5, 1), icon="Video", fontsize=38),
+    ]),
+    obj("TapHint", [rt((0.5, 1), None, (0.5, 1), (0, -28), (600, 70)), text("点击继续", 46, color=[1, 1, 1, 0.9]), pulse(1.2)]),
+]))
+
+# ---- Pause and continue ----
+def overlay_screen(name, title, caption):
+    return obj(name, [stretch(), img(color=DIM), {"type": "View"}], [
+        *shadowed("Title", title, 120, (0, -230), (1000, 150)),
+        round_button("Resume", "RoundMint", "Play", (0, 10), size=240),
+        label("Caption", caption, 52, (0, 200), (1000, 80), [0.85, 0.92, 1, 1]),
+    ])
+save("Pause", overlay_screen("Pause", "暂停", "继续"))
+save("Continue", overlay_screen("Continue", "复活!", "点击继续"))
+
+# ---- Confirmation ----
+save("Confirmation", obj("Confirmation", [stretch(), img(color=[0.02, 0.04, 0.1, 0.6]), {"type": "Confirmation"}], [
+    panel("Panel", (0, 0), (780, 430), raycast=True, children=[
+        obj("Gem", [rt((0.5, 0), None, (0.5, 0), (0, 36), (96, 96)), img("Gem", raycast=False)]),
+        label("Message", "确定购买吗？", 60, (0, 150), (700, 90), WHITE, (0.5, 0), (0.5, 0)),
+        pill_button("Cancel", "ButtonGrey", "取消", (-180, -86), (320, 116), amin=(0.5, 1)),
+        pill_button("Confirm", "ButtonMint", "确定", (180, -86), (320, 116), amin=(0.5, 1)),
+    ]),
+]))
+# ---- Rate us ----
+save("Rate Us", obj("Rate Us", [stretch(), img(color=[0.02, 0.04, 0.1, 0.6]), {"type": "RateUs"}], [
+    panel("Dialog", (0, 0), (860, 560), raycast=True, children=[
+        obj("Stars", [rt((0.5, 0), None, (0.5, 0), (0, 40), (600, 110))], [
+            obj(f"Star{i}", [rt((0, 0.5), None, (0, 0.5), (i * 122, 0), (110, 110)), img("Star", raycast=False)]) for i in range(5)
+        ]),
+        label("Title", "喜欢这个游戏吗？", 64, (0, 176), (800, 90), WHITE, (0.5, 0), (0.5, 0)),
+        label("Body", "请给我们评分！", 44, (0, 270), (800, 70), [0.8, 0.9, 1, 1], (0.5, 0), (0.5, 0)),
+        obj("Buttons", [rt((0.5, 1), None, (0.5, 1), (0, -40), (760, 120))], [
+            pill_button("Decline", "ButtonGrey", "稍后", (-190, 0), (340, 116)),
+            pill_button("Accept", "ButtonAmber", "评分", (190, 0), (340, 116)),
+        ]),
+    ]),
+]))
+
+# ---- Customize screen (its controller arrives with the customize work) ----
+save("Customize Screen", obj("Customize Screen", [stretch(), {"type": "View"}], [
+    *shadowed("Title", "自定义", 96, (0, 124), (600, 120), WHITE, (0.5, 0), (0.5, 0)),
+    round_button("Exit", "RoundSky", "Cross", (36, 28), size=120, amin=(0, 0), pivot=(0, 0)),
+    panel("Tabs", (0, -40), (720, 150), (0.5, 1), (0.5, 1), [
+        pill_button("Bodies", "ButtonAmber", "机身", (-175, 0), (320, 104), fontsize=44),
+        pill_button("Trails", "ButtonGrey", "尾迹", (175, 0), (320, 104), fontsize=44),
+    ]),
+]))
+print("templates written to", os.path.normpath(OUT))
