@@ -6,8 +6,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/Registration.h"
+#include "engine/ads/LocalAdNetwork.h"
+#include "engine/android/DesktopAndroidHelper.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ObjectLoader.h"
@@ -47,6 +50,27 @@ void PreloadTemplates(const std::string& folder) {
   }
   std::sort(paths.begin(), paths.end());
   for (const std::string& p : paths) engine::Resources::Load<engine::Prefab>(p);
+}
+
+// The local ad network plays where its ads can be seen and closed: with a window ("auto", the
+// default). Headless runs, and the tests built on them, keep the silent SDK unless the setting
+// ads.network asks for "local"; "none" keeps it everywhere.
+void InstallLocalAdNetwork(bool hasWindow) {
+  const std::string choice = engine::Settings::Instance().GetString("ads.network", "auto");
+  if (choice != "local" && !(choice == "auto" && hasWindow)) return;
+  engine::AdSdk::SetInstance(std::make_unique<engine::LocalAdNetwork>());
+  // The desktop Android helper serves its reward requests with the same network's videos.
+  engine::DesktopAndroidHelper::SetRewardServer(
+      [](const std::string& key, std::function<void()> answer) {
+        if (engine::LocalAdNetwork* network = engine::LocalAdNetwork::Current())
+          network->ServeHelperReward(key, std::move(answer));
+      });
+}
+
+void RemoveLocalAdNetwork() {
+  if (!engine::LocalAdNetwork::Current()) return;
+  engine::DesktopAndroidHelper::SetRewardServer({});
+  engine::AdSdk::SetInstance(nullptr);
 }
 
 void WriteSummary(const std::string& path, int frames) {
@@ -121,6 +145,8 @@ int GameSession::Start(const Options& o) {
   if (!logFile_) engine::Log::Errorf("Cannot open the log file in {}", dataDir_);
 
   auto& settings = engine::Settings::Instance();
+  // Development aids are on in development builds unless content or the command line says otherwise.
+  settings.SetBuildDefault("development", AEROLUNE_DEVELOPMENT ? "true" : "false");
   try {
     settings.LoadFolder((fs::path(engine::Resources::Root()) / "Settings").string());
   } catch (const std::exception& e) {
@@ -153,6 +179,7 @@ int GameSession::Start(const Options& o) {
   backend_ = MakeBackend();
   engine::Input::SetScreenSize(backend_->width(), backend_->height());
   engine::Audio::Open(!backend_->hasWindow() && o.headless);
+  InstallLocalAdNetwork(backend_->hasWindow());
 
   scene_ = std::make_unique<engine::Scene>();
   WireFrameStages();
@@ -178,7 +205,7 @@ int GameSession::Start(const Options& o) {
 
   // Only now may anything touch the player's saved data.
   engine::Preferences::SetInstance(engine::Preferences::Open(dataDir_));
-  for (engine::GameObject* root : file.roots) scene_->Spawn(*root);
+  scene_->Spawn(file.roots);
   return 0;
 }
 
@@ -208,6 +235,7 @@ void GameSession::Stop() {
   scene_->BroadcastApplicationQuit();
   if (!options_.summaryPath.empty()) WriteSummary(options_.summaryPath, frame_);
   scene_.reset();
+  RemoveLocalAdNetwork();
   // Cached templates hold objects of their own; they go with the session.
   engine::Resources::ClearCache();
   engine::Audio::Close();

@@ -3,13 +3,26 @@
 #include "game/GameComponents.h"
 
 #include "audio/AudioManager.h"
+#include "customization/CustomizeController.h"
 #include "customization/HelicopterSkin.h"
+#include "customization/ItemGrid.h"
 #include "customization/ParticlePlayer.h"
 #include "customization/ParticleTrail.h"
+#include "customization/PreviewCarousel.h"
+#include "customization/PreviewImage.h"
+#include "customization/PreviewLoop.h"
+#include "customization/SetTex.h"
+#include "customization/ShowRoomUI.h"
+#include "customization/ShowroomSlider.h"
 #include "customization/Skin.h"
 #include "customization/SkinBehaviour.h"
 #include "customization/SpinBehaviour.h"
 #include "customization/Trail.h"
+#include "effects/ApplyImageEffect.h"
+#include "effects/BloomEffect.h"
+#include "effects/FPSDisplay.h"
+#include "effects/ScrollTexture.h"
+#include "effects/TextureWrap.h"
 #include "engine/content/Fields.h"
 #include "engine/content/RecordAsset.h"
 #include "game/CameraManager.h"
@@ -47,6 +60,14 @@ void RegisterGameComponents() {
   engine::RegisterComponent<SpinBehaviour>();
   engine::RegisterComponent<ParticleTrail>();
   engine::RegisterComponent<ParticlePlayer>();
+  engine::RegisterComponent<CustomizeController>();
+  engine::RegisterComponent<ItemGrid>();
+  engine::RegisterComponent<PreviewCarousel>();
+  engine::RegisterComponent<PreviewLoop>();
+  engine::RegisterComponent<PreviewImage>();
+  engine::RegisterComponent<ShowRoomUI>();
+  engine::RegisterComponent<ShowroomSlider>();
+  engine::RegisterComponent<SetTex>();
   engine::RegisterComponent<SendMsgAndroidUtil>();
   engine::RegisterComponent<ReciveAndroidMsgUtil>();
   engine::RegisterComponent<View>();
@@ -56,6 +77,11 @@ void RegisterGameComponents() {
   engine::RegisterComponent<Confirmation>();
   engine::RegisterComponent<PulseText>();
   engine::RegisterComponent<RateUs>();
+  engine::RegisterComponent<BloomEffect>();
+  engine::RegisterComponent<ApplyImageEffect>();
+  engine::RegisterComponent<ScrollTexture>();
+  engine::RegisterComponent<TextureWrap>();
+  engine::RegisterComponent<FPSDisplay>();
   engine::RegisterRecordAsset<Skin>();
   engine::RegisterRecordAsset<Trail>();
 }

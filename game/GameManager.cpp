@@ -9,6 +9,7 @@
 
 #include "audio/AudioManager.h"
 #include "customization/SkinBehaviour.h"
+#include "effects/TextureWrap.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -238,6 +239,16 @@ void GameManager::RestartGame() {
   currentHue = 0.4f;
   BlendStage();
   if (cleanup) cleanup->CleanUpWreck();
+  // The interstitial comes last and only once the pacing stamp has passed (strictly) and one
+  // is loaded; a loaded one shows even when new requests are switched off.
+  if (ThirdPartyHelper* hub = ThirdPartyHelper::instance.Get()) {
+    ParseHelper* parse = hub->parseHelper();
+    AdHelper* ads = hub->adHelper();
+    if (parse && ads && parse->interstitialEnabled() &&
+        timeStampInterstitial < engine::WallClock::Instance().Now() &&
+        ads->IsLoaded(ads->FirstInterstitialUnit()))
+      ads->ShowInterstitialAd();
+  }
 }
 
 void GameManager::AddToScore(int points) {
@@ -303,6 +314,7 @@ void GameManager::BlendStage() {
   if (darkPiece) darkPiece->SetColor(Divided(c, 2.0f));
   if (engine::Camera* cam = engine::Camera::main(scene())) cam->backgroundColor = Divided(c, 6.0f);
   engine::RenderSettings::Instance().fogColor = Divided(c, 6.0f);
+  if (TextureWrap::instance) TextureWrap::instance->ChangeColour(c);
   if (currentHue >= 1.0f) currentHue -= 1.0f;
   currentHue += 0.0025f;
 }

@@ -30,9 +30,13 @@ bool InputManager::HasSubscribers() {
 
 void InputManager::RaiseOnClick() {
   if (!HasSubscribers()) return;
-  const auto subscribers = onClick;  // a handler may subscribe or leave
-  for (const auto& s : subscribers)
-    if (s.owner) s.action();
+  // Walked by index without a copy: the event fires every held frame and must
+  // not allocate; a handler that subscribes or leaves changes only later entries.
+  for (size_t i = 0; i < onClick.size(); ++i)
+    if (onClick[i].owner) {
+      auto action = onClick[i].action;  // the handler may remove itself while it runs
+      action();
+    }
 }
 
 void InputManager::BackButtonPressed() {

@@ -14,6 +14,7 @@ void ThirdPartyHelper::Awake() {
   } else {
     instance = this;
   }
+  adHelper_ = GetComponent<AdHelper>();
   parseHelper_ = GetComponent<ParseHelper>();
 }
 

@@ -1,5 +1,5 @@
 // The service hub: access to the helpers on its object, the interstitial switch, the event queue.
-// Relies on ParseHelper on the same object and the engine log.
+// Relies on AdHelper and ParseHelper on the same object and the engine log.
 #pragma once
 
 #include <vector>
@@ -7,6 +7,7 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "services/AdHelper.h"
 #include "services/FirebaseEvent.h"
 #include "services/ParseHelper.h"
 
@@ -23,6 +24,7 @@ class ThirdPartyHelper : public engine::Behaviour {
   // When false no interstitial is ever requested; showing one already loaded is not gated.
   bool enabledInterstitial = true;
 
+  AdHelper* adHelper() const { return adHelper_.Get(); }
   ParseHelper* parseHelper() const { return parseHelper_.Get(); }
   const std::vector<FirebaseEvent>& events() const { return events_; }
 
@@ -40,6 +42,7 @@ class ThirdPartyHelper : public engine::Behaviour {
   }
 
  private:
+  engine::Ref<AdHelper> adHelper_;
   engine::Ref<ParseHelper> parseHelper_;
   std::vector<FirebaseEvent> events_;
 };

@@ -7,6 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "customization/PreviewCarousel.h"
+#include "customization/ShowRoomUI.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Settings.h"
 #include "game/GameManager.h"
@@ -33,6 +36,16 @@ void MainMenuController::Describe(engine::Fields<MainMenuController>& f) {
 
 void MainMenuController::Awake() {
   if (debugPanel) debugPanel->SetActive(engine::Settings::Instance().GetBool("development", false));
+  // The showroom's button sits on the development panel, so only those builds reach it.
+  if (engine::Transform* t = transform().Find("Panel/Showroom"))
+    if (auto* button = t->gameObject().GetComponent<engine::Button>())
+      button->onClick.AddListener([this] {
+        SetVisibility(false);
+        ShowRoomUI::Open(scene(), [this] {
+          SetVisibility(true);
+          if (PreviewCarousel::instance) PreviewCarousel::instance->MainOpened();
+        });
+      });
 }
 
 void MainMenuController::Add(engine::Ref<engine::Button>& button, Action call) {

@@ -4,6 +4,8 @@
 // ParseHelper's rate-us values, DateStamp, the preference store and UISound.
 #include "ui/UIManager.h"
 
+#include "customization/CustomizeController.h"
+#include "customization/PreviewCarousel.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -152,6 +154,7 @@ void UIManager::loadMainMenu() {
   revivePressed_ = false;
   doublePressed_ = false;
   SetPreviewActive(true, 4.02f);
+  if (PreviewCarousel::instance) PreviewCarousel::instance->MainOpened();
   if (gemTotal && GameManager::instance)
     gemTotal->text = std::to_string(GameManager::instance->gems);
   currentUIView = main_.Get();
@@ -229,12 +232,14 @@ void UIManager::loadCustomizeScreen() {
   HideCurrent();
   if (!customize_) {
     engine::GameObject& instance = loadUI(customizeScreenUI, true);
-    if (auto* exit = ChildComponent<engine::Button>(instance, "Exit"))
-      exit->onClick.AddListener([this] { LoadMainFromCustomization(); });
+    if (auto* shop = instance.GetComponent<CustomizeController>())
+      shop->SetOnExitClick([this] { LoadMainFromCustomization(); });
     customize_ = instance.GetComponent<View>();
   }
   SetPreviewActive(true, 2.0f);
+  if (PreviewCarousel::instance) PreviewCarousel::instance->CustomizeOpened();
   Show(customize_.Get());
+  if (auto* shop = dynamic_cast<CustomizeController*>(customize_.Get())) shop->HideMessage();
 }
 
 void UIManager::LoadMainFromCustomization() {
@@ -374,10 +379,12 @@ engine::Routine UIManager::FadeMessage() {
 // ---- Revive and double gems ----
 
 bool UIManager::ReviveVideoReady() const {
-  // There is no rewarded-video side in the game yet, so no video is ever loaded;
-  // on a developer's machine with the development aids on the offer still shows.
-  return engine::Input::platform() == engine::Platform::DevelopmentHost &&
-         engine::Settings::Instance().GetBool("development", false);
+  // On a developer's machine with the development aids on the offer shows without a video.
+  if (engine::Input::platform() == engine::Platform::DevelopmentHost &&
+      engine::Settings::Instance().GetBool("development", false))
+    return true;
+  AdHelper* ads = ThirdPartyHelper::instance ? ThirdPartyHelper::instance->adHelper() : nullptr;
+  return ads && ads->IsLoaded(ads->FirstRewardedVideoUnit());
 }
 
 engine::Routine UIManager::ReviveTimer(engine::Ref<engine::Image> fill) {
@@ -417,12 +424,15 @@ engine::Routine UIManager::ReviveTimer(engine::Ref<engine::Image> fill) {
 void UIManager::RevivePressed() {
   StopRoutine("ReviveTimer");
   revivePressed_ = true;
-  // The rewarded video would be asked for here; the game has no video side yet.
+  // Asked for whether or not a video is loaded; the SDK answers a missing one.
+  if (ThirdPartyHelper::instance)
+    if (AdHelper* ads = ThirdPartyHelper::instance->adHelper()) ads->ShowRewardVideo();
 }
 
 void UIManager::DoublePressed() {
   doublePressed_ = true;
-  // As for the revive: the video request belongs to the (not yet present) video side.
+  if (ThirdPartyHelper::instance)
+    if (AdHelper* ads = ThirdPartyHelper::instance->adHelper()) ads->ShowRewardVideo();
 }
 
 void UIManager::Revive() {

@@ -31,6 +31,12 @@ void UISound::StopMusic() {
 void UISound::GeneralButton() {
   if (auto* a = Audio()) a->PlaySoundFX(a->generalButton, 1.0f);
 }
+void UISound::LackingFunds(bool second) {
+  if (auto* a = Audio()) a->PlaySoundFX(second ? a->lackingFunds2 : a->lackingFunds, 1.0f);
+}
+void UISound::Unlock(bool second) {
+  if (auto* a = Audio()) a->PlaySoundFX(second ? a->unlock2 : a->unlock, 1.0f);
+}
 void UISound::ReviveEffect() {
   if (auto* a = Audio()) a->PlaySoundFX(a->reviveEffect);
 }

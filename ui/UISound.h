@@ -13,6 +13,9 @@ struct UISound {
   // Stores "Mute" and starts or stops the music.
   static void ToggleMute(bool mute);
   static void GeneralButton();
+  // The shop's answers: `second` picks the other of the two clips.
+  static void LackingFunds(bool second);
+  static void Unlock(bool second);
   static void ReviveEffect();
   static void StopSoundFX();
   static void StopCopterBeat();

@@ -201,8 +201,7 @@ SceneFile LoadScene(Scene& scene, const std::string& resourcePath, bool spawn) {
   auto objects = doc.find("objects");
   if (objects == doc.end()) throw ContentError(fileName, "objects", "missing");
   out.roots = BuildObjects(scene, *objects, fileName, "objects");
-  if (spawn)
-    for (GameObject* root : out.roots) scene.Spawn(*root);
+  if (spawn) scene.Spawn(out.roots);
   return out;
 }
 

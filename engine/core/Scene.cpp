@@ -83,29 +83,42 @@ void Scene::RefreshActive(GameObject& object) {
   Propagate(object, parentActive);
 }
 
+void Scene::MarkActive(GameObject& go, bool parentActive, std::vector<Ref<GameObject>>& changed) {
+  const bool now = go.spawned_ && parentActive && go.activeSelf_;
+  if (now == go.activeInHierarchy_) return;
+  go.activeInHierarchy_ = now;
+  changed.emplace_back(go);
+  Transform& t = go.transform();
+  for (size_t i = 0; i < t.children_.size(); ++i) MarkActive(t.children_[i]->gameObject(), now, changed);
+}
+
+void Scene::RunActivation(const std::vector<Ref<GameObject>>& changed) {
+  // Parents first, in hierarchy order; a callback may switch an object off again.
+  for (const auto& ref : changed) {
+    GameObject* o = ref.Get();
+    if (!o || !o->activeInHierarchy_) continue;
+    for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i)
+      ActivateComponent(*o->components_[i]);
+  }
+}
+
 void Scene::Propagate(GameObject& go, bool parentActive) {
   // The whole subtree takes its new state before any callback runs, so an
   // Awake or OnEnable sees its children as they will be (active with it).
-  std::vector<Ref<GameObject>> changed;
-  std::function<void(GameObject&, bool)> mark = [&](GameObject& o, bool parentOn) {
-    const bool now = o.spawned_ && parentOn && o.activeSelf_;
-    if (now == o.activeInHierarchy_) return;
-    o.activeInHierarchy_ = now;
-    changed.emplace_back(o);
-    Transform& t = o.transform();
-    for (size_t i = 0; i < t.children_.size(); ++i) mark(t.children_[i]->gameObject(), now);
-  };
-  mark(go, parentActive);
+  // A callback may switch other objects, so each nesting level has its own
+  // list; the lists keep their capacity, so pooled objects cost no allocation.
+  if (activationDepth_ >= activationLists_.size()) activationLists_.emplace_back();
+  std::vector<Ref<GameObject>>& changed = activationLists_[activationDepth_];
+  changed.clear();
+  MarkActive(go, parentActive, changed);
   if (changed.empty()) return;
-
+  ++activationDepth_;
+  struct Leave {
+    size_t& depth;
+    ~Leave() { --depth; }
+  } leave{activationDepth_};
   if (go.activeInHierarchy_) {
-    // Parents first, in hierarchy order.
-    for (auto& ref : changed) {
-      GameObject* o = ref.Get();
-      if (!o) continue;
-      for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i)
-        ActivateComponent(*o->components_[i]);
-    }
+    RunActivation(changed);
   } else {
     // Children first, as they leave the world.
     for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
@@ -115,6 +128,22 @@ void Scene::Propagate(GameObject& go, bool parentActive) {
       for (size_t i = 0; i < o->components_.size(); ++i) DeactivateComponent(*o->components_[i]);
     }
   }
+}
+
+void Scene::Spawn(const std::vector<GameObject*>& roots) {
+  if (kind_ != Kind::Live) return;
+  // A whole scene enters at once: every object is in the world before the
+  // first Awake, so creation steps can find any object of the scene.
+  std::vector<Ref<GameObject>> changed;
+  for (GameObject* root : roots) {
+    root->transform().Visit([](Transform& t) {
+      t.gameObject().spawned_ = true;
+      return true;
+    });
+    Transform* parent = root->transform().parent();
+    MarkActive(*root, parent ? parent->gameObject().activeInHierarchy_ : true, changed);
+  }
+  RunActivation(changed);
 }
 
 void Scene::ActivateComponent(Component& c) {
@@ -254,14 +283,16 @@ void Scene::DestroyComponentNow(Component& c) {
 void Scene::FlushDestroys() {
   // OnDestroy may destroy more; keep going until nothing is queued.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    auto components = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
-    for (ObjectId id : components)
+    // Swapped with lists that keep their capacity, so a frame that destroys
+    // something allocates nothing for the bookkeeping.
+    flushing_.clear();
+    flushing_.swap(componentDestroyQueue_);
+    for (ObjectId id : flushing_)
       if (auto* c = static_cast<Component*>(ObjectRegistry::Find(id))) DestroyComponentNow(*c);
 
-    auto objects = std::move(destroyQueue_);
-    destroyQueue_.clear();
-    for (ObjectId id : objects) {
+    flushing_.clear();
+    flushing_.swap(destroyQueue_);
+    for (ObjectId id : flushing_) {
       auto* go = static_cast<GameObject*>(ObjectRegistry::Find(id));
       if (!go) continue;  // freed with an ancestor already
       Teardown(*go);

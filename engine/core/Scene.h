@@ -3,6 +3,7 @@
 // object registry for handles and on Time and RoutineScheduler.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,9 @@ class Scene {
   GameObject& CreateDetached(std::string name, Transform* parent = nullptr);
   // Enters a detached tree into the world: Awake and OnEnable, parents first.
   void Spawn(GameObject& root);
+  // Enters several trees at once (a scene file's roots): all of them are in
+  // the world before the first of their Awakes runs.
+  void Spawn(const std::vector<GameObject*>& roots);
 
   // Clones a template or a live object with its subtree. References inside the
   // tree are remapped to the copies; references outside are kept.
@@ -97,6 +101,8 @@ class Scene {
   void OnComponentAttached(Component& c);
   void RefreshActive(GameObject& object);
   void Propagate(GameObject& object, bool parentActive);
+  void MarkActive(GameObject& object, bool parentActive, std::vector<Ref<GameObject>>& changed);
+  void RunActivation(const std::vector<Ref<GameObject>>& changed);
   void ActivateComponent(Component& c);
   void DeactivateComponent(Component& c);
   void QueueStart(Component& c);
@@ -118,6 +124,10 @@ class Scene {
   std::vector<ObjectId> startQueue_;
   std::vector<ObjectId> destroyQueue_;
   std::vector<ObjectId> componentDestroyQueue_;
+  std::vector<ObjectId> flushing_;
+  // A deque, so a nested level's list never moves an outer level's.
+  std::deque<std::vector<Ref<GameObject>>> activationLists_;
+  size_t activationDepth_ = 0;
   std::vector<std::function<void()>> hooks_[3];
   RoutineScheduler routines_;
 };

@@ -125,7 +125,13 @@ const std::string* Settings::Find(const std::string& key) const {
   if (auto it = environmentValues_.find(EnvironmentName(key)); it != environmentValues_.end())
     return &it->second;
   if (auto it = fileValues_.find(key); it != fileValues_.end()) return &it->second;
+  if (auto it = buildDefaults_.find(key); it != buildDefaults_.end()) return &it->second;
   return nullptr;
+}
+
+void Settings::SetBuildDefault(const std::string& key, const std::string& value) {
+  std::lock_guard lock(mutex_);
+  buildDefaults_[key] = value;
 }
 
 bool Settings::Has(const std::string& key) const {

@@ -23,6 +23,9 @@ class Settings {
   // Snapshot of every AEROLUNE_SETTING_* variable in the environment, replacing the last one.
   void ApplyEnvironment();
   void Set(const std::string& key, const std::string& value);
+  // What the build itself says (the preset's development flag, for one): the
+  // weakest layer, below the content's files.
+  void SetBuildDefault(const std::string& key, const std::string& value);
 
   bool Has(const std::string& key) const;
   std::string GetString(const std::string& key, const std::string& defaultValue) const;
@@ -44,6 +47,7 @@ class Settings {
   std::map<std::string, std::string> fileValues_;
   std::map<std::string, std::string> environmentValues_;  // keyed by environment name
   std::map<std::string, std::string> overrides_;
+  std::map<std::string, std::string> buildDefaults_;
 };
 
 }  // namespace engine

@@ -71,10 +71,29 @@ glm::vec3 Camera::ViewportToWorldPoint(glm::vec3 viewport, float aspect) const {
   return glm::vec3(glm::inverse(worldToCameraMatrix()) * glm::vec4(view, 1.0f));
 }
 
+namespace {
+// Enabled cameras in the order they were enabled; the game asks for the main
+// camera every colour step, and a scene-wide search per question adds up.
+std::vector<Ref<Camera>>& Enabled() {
+  static auto* list = new std::vector<Ref<Camera>>();
+  return *list;
+}
+}  // namespace
+
+void Camera::OnEnable() { Enabled().emplace_back(this); }
+
+void Camera::OnDisable() {
+  auto& list = Enabled();
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [this](const Ref<Camera>& r) { return !r || r.Get() == this; }),
+             list.end());
+}
+
 std::vector<Camera*> Camera::allCameras(const Scene& scene) {
   std::vector<Camera*> out;
-  for (Camera* c : scene.FindObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled()) out.push_back(c);
+  for (const Ref<Camera>& ref : Enabled())
+    if (Camera* c = ref.Get(); c && &c->scene() == &scene && c->isActiveAndEnabled())
+      out.push_back(c);
   std::stable_sort(out.begin(), out.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
@@ -82,8 +101,9 @@ std::vector<Camera*> Camera::allCameras(const Scene& scene) {
 
 Camera* Camera::main(const Scene& scene) {
   Camera* first = nullptr;
-  for (Camera* c : scene.FindObjectsOfType<Camera>()) {
-    if (!c->isActiveAndEnabled()) continue;
+  for (const Ref<Camera>& ref : Enabled()) {
+    Camera* c = ref.Get();
+    if (!c || &c->scene() != &scene || !c->isActiveAndEnabled()) continue;
     if (c->CompareTag("MainCamera")) return c;
     if (!first) first = c;
   }

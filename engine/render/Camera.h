@@ -64,6 +64,8 @@ class Camera : public Behaviour {
 
   // The enabled camera tagged "MainCamera", else the first enabled camera; null with none.
   static Camera* main(const Scene& scene);
+  void OnEnable() override;
+  void OnDisable() override;
   // Every enabled camera, by depth (stable for equal depths).
   static std::vector<Camera*> allCameras(const Scene& scene);
 };

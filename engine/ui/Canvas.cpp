@@ -56,8 +56,10 @@ void Canvas::Visit(Transform& node, const UIRect& parentRect, const Frame& paren
   Frame frame = parentFrame;
   frame.scale = parentFrame.scale * scale;
   frame.offset = parentFrame.offset + parentFrame.scale * pivotPoint * (1.0f - scale);
-  for (auto* group : go.GetComponents<CanvasGroup>()) {
-    if (!group->enabled()) continue;
+  // Component lists are walked in place: a laid-out frame allocates nothing.
+  for (const auto& c : go.components()) {
+    auto* group = dynamic_cast<CanvasGroup*>(c.get());
+    if (!group || !group->enabled()) continue;
     frame.alpha *= group->alpha;
     frame.blocksRaycasts = frame.blocksRaycasts && group->blocksRaycasts;
     frame.interactable = frame.interactable && group->interactable;
@@ -72,8 +74,8 @@ void Canvas::Visit(Transform& node, const UIRect& parentRect, const Frame& paren
   rt->groupInteractable_ = frame.interactable;
   rt->laidOut_ = true;
   elements_.emplace_back(rt);
-  for (auto* g : go.GetComponents<Graphic>())
-    if (g->enabled()) graphics_.emplace_back(g);
+  for (const auto& c : go.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) graphics_.emplace_back(g);
 
   for (int i = 0; i < node.childCount(); ++i) {
     Transform& child = *node.GetChild(i);
@@ -89,31 +91,68 @@ void Canvas::BuildDrawList(UIDrawList& out) {
   // so a change of interactable shows in the same frame.
   for (const auto& e : elements_)
     if (RectTransform* rt = e.Get())
-      for (auto* b : rt->gameObject().GetComponents<Button>()) b->ApplyTint();
+      for (const auto& c : rt->gameObject().components())
+        if (auto* b = dynamic_cast<Button*>(c.get())) b->ApplyTint();
   UIMeshBuilder builder(out);
   for (const auto& ref : graphics_)
     if (Graphic* g = ref.Get(); g && g->isActiveAndEnabled()) g->Populate(builder);
 }
 
+namespace {
+// Live canvases, in the order they were enabled: a frame must not search the
+// whole scene for the few objects that draw UI.
+std::vector<Ref<Canvas>>& Enabled() {
+  static auto* list = new std::vector<Ref<Canvas>>();
+  return *list;
+}
+}  // namespace
+
+void Canvas::OnEnable() { Enabled().emplace_back(this); }
+
+void Canvas::OnDisable() {
+  auto& list = Enabled();
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [this](const Ref<Canvas>& r) { return !r || r.Get() == this; }),
+             list.end());
+}
+
 std::vector<Canvas*> Canvas::ActiveCanvases(Scene& scene) {
   std::vector<Canvas*> out;
-  for (Canvas* c : scene.FindObjectsOfType<Canvas>())
-    if (c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  CollectActive(scene, out);
   return out;
 }
 
+void Canvas::CollectActive(Scene& scene, std::vector<Canvas*>& out) {
+  out.clear();
+  for (const Ref<Canvas>& ref : Enabled())
+    if (Canvas* c = ref.Get(); c && &c->scene() == &scene && c->isActiveAndEnabled())
+      out.push_back(c);
+  // Insertion sort: stable, in place, and the list is a handful long.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j)
+      std::swap(out[j], out[j - 1]);
+}
+
+namespace {
+std::vector<Canvas*>& Scratch() {
+  static auto* list = new std::vector<Canvas*>();
+  return *list;
+}
+}  // namespace
+
 void Canvas::LayoutAll(Scene& scene, int screenWidth, int screenHeight) {
-  for (Canvas* c : ActiveCanvases(scene)) c->Layout(screenWidth, screenHeight);
+  auto& canvases = Scratch();
+  CollectActive(scene, canvases);
+  for (Canvas* c : canvases) c->Layout(screenWidth, screenHeight);
 }
 
 void Canvas::BuildFrame(Scene& scene, int screenWidth, int screenHeight, UIDrawList& out) {
   out.Clear();
   out.screenWidth = screenWidth;
   out.screenHeight = screenHeight;
-  for (Canvas* c : ActiveCanvases(scene)) {
+  auto& canvases = Scratch();
+  CollectActive(scene, canvases);
+  for (Canvas* c : canvases) {
     c->Layout(screenWidth, screenHeight);
     c->BuildDrawList(out);
   }

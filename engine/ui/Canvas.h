@@ -58,6 +58,10 @@ class Canvas : public Behaviour {
 
   // The active, enabled canvases that are roots of UI trees, in drawing order.
   static std::vector<Canvas*> ActiveCanvases(Scene& scene);
+  // The same into a list the caller keeps, so a frame need not allocate one.
+  static void CollectActive(Scene& scene, std::vector<Canvas*>& out);
+  void OnEnable() override;
+  void OnDisable() override;
   static void LayoutAll(Scene& scene, int screenWidth, int screenHeight);
   // A whole frame of UI: lays every canvas out again (game code may have moved
   // things since the events were handled), clears `out`, adds every canvas in

@@ -106,7 +106,9 @@ TEST(ExecutableRequiredTest, AMissingRequiredResourceStopsStartUpNamingItsPath) 
   while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
   const int status = pclose(pipe);
   EXPECT_EQ(WEXITSTATUS(status), 1) << out;
-  EXPECT_NE(out.find("Required resource missing: RenderTextures/PreviewRender"), std::string::npos) << out;
+  // Whether the scene's preview camera or the required-asset check meets it
+  // first, the message names the missing path.
+  EXPECT_NE(out.find("RenderTextures/PreviewRender"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite3"));
   fs::remove_all(dir);
 }

@@ -93,6 +93,10 @@ save("Main Menu", obj("Main Menu", [stretch(), {
     "sound": T + "SoundOn", "muted": T + "SoundOff",
     "ringB": M + "Panel/RingToggle/On", "noRingB": M + "Panel/RingToggle/Off",
     "debugPanel": M + "Panel"}], [
+    # The square picture across the whole width, cut to the screen's shape and
+    # shifted so the helicopter swings between the best score and the tap hint.
+    obj("Preview", [stretch(), {"type": "RawImage", "uvRect": [0, 0.171875, 1, 0.5625], "raycastTarget": False},
+                    {"type": "PreviewImage"}]),
     obj("ScreenButton", [stretch(), img(color=[0, 0, 0, 0]), {"type": "Button", "pressedColor": [1, 1, 1, 1]}]),
     obj("TitleGlow", [rt((0.5, 0), None, (0.5, 0), (0, 40), (1000, 420)), img("Glow", color=[0.42, 0.78, 1.0, 0.30], raycast=False)]),
     *shadowed("Title", "AEROLUNE", 150, (0, 160), (860, 180), WHITE, (0.5, 0), (0.5, 0)),
@@ -123,6 +127,10 @@ save("Main Menu", obj("Main Menu", [stretch(), {
                                   "onEndEdit": [{"target": "Main Menu", "method": "ChangeStartTime", "useValue": True}]}], [
             obj("Text", [rt((0, 0), (1, 1), (0.5, 0.5), (0, -4), (-40, 0)), text("", 40)]),
             obj("Placeholder", [rt((0, 0), (1, 1), (0.5, 0.5), (0, -4), (-40, 0)), text("0 min", 32, color=[1, 1, 1, 0.5])]),
+        ]),
+        obj("Showroom", [rt((1, 0), None, (1, 0), (-20, 10), (190, 44)), img("ButtonGrey", border=[48, 48, 48, 48], borderScale=0.45),
+                         {"type": "Button"}], [
+            obj("Label", [rt((0, 0), (1, 1), (0.5, 0.5), (0, -2), (0, 0)), text("Showroom", 26)]),
         ]),
     ]),
 ]))
@@ -201,13 +209,55 @@ save("Rate Us", obj("Rate Us", [stretch(), img(color=[0.02, 0.04, 0.1, 0.6]), {"
     ]),
 ]))
 
-# ---- Customize screen (its controller arrives with the customize work) ----
-save("Customize Screen", obj("Customize Screen", [stretch(), {"type": "View"}], [
+# ---- Customize screen ----
+# The controller builds a tab, a page and the item buttons per kind from the three
+# inactive templates below, then removes them; pages slot in just before "Exit".
+C = "Customize Screen/"
+GREYTEXT = [0.8, 0.88, 1, 1]
+
+def tab_template():
+    return obj("TabTemplate", [rt(size=(300, 104)), img("Pill", border=[44, 44, 44, 44]),
+                               {"type": "Button", "disabledColor": [1, 1, 1, 1]}], [
+        obj("Label", [rt((0, 0), (1, 1), (0.5, 0.5), (0, -4), (0, 0)), text("", 44), {"type": "SetTex"}]),
+    ], active=False)
+
+def page_template():
+    P = C + "PageTemplate/"
+    return panel("PageTemplate", (420, 40), (840, 600), children=[
+        obj("Content", [rt((0, 0), (1, 1), (0.5, 0.5), (0, 6), (-40, -60)),
+                        {"type": "ItemGrid", "cellSize": [230, 250], "spacing": [26, 20], "columns": 3, "rows": 2,
+                         "previous": P + "Prev", "next": P + "Next", "pageLabel": P + "PageLabel"}]),
+        round_button("Prev", "RoundSky", "Play", (24, -12), size=84, amin=(0, 1), pivot=(0, 1),
+                     extra={"disabledColor": [0.6, 0.6, 0.6, 0.4]}),
+        round_button("Next", "RoundSky", "Play", (-24, -12), size=84, amin=(1, 1), pivot=(1, 1),
+                     extra={"disabledColor": [0.6, 0.6, 0.6, 0.4]}),
+        label("PageLabel", "1 / 1", 34, (0, -36), (200, 50), GREYTEXT, (0.5, 1), (0.5, 1)),
+    ], extra_comps=None) | {"active": False}
+
+def item_template():
+    return obj("ItemTemplate", [rt(size=(230, 250)), img("Panel", color=[0.72, 0.84, 1, 1], border=[40, 40, 40, 40]),
+                                {"type": "Button", "pressedColor": [0.85, 0.9, 1, 1]}], [
+        obj("Selected", [rt((0, 1), (1, 1), (0.5, 1), (0, -12), (-60, 14)), img(color=[1, 1, 1, 0.18], raycast=False)]),
+        obj("Icon", [rt((0.5, 0.5), None, (0.5, 0.5), (0, -28), (140, 140)), img(raycast=False, preserveAspect=True)]),
+        obj("Name", [rt((0.5, 0), None, (0.5, 0), (0, 8), (220, 36)), text("", 28)]),
+        obj("Info", [rt((0.5, 1), None, (0.5, 1), (0, -30), (200, 46))], [
+            obj("Gem", [rt((0, 0.5), None, (0, 0.5), (18, 0), (44, 44)), img("Gem", raycast=False)]),
+            obj("Price", [rt((0, 0), (1, 1), (0.5, 0.5), (26, -2), (-60, 0)), text("0", 38, color=AMBER)]),
+        ]),
+    ], active=False)
+
+save("Customize Screen", obj("Customize Screen", [stretch(), {
+    "type": "CustomizeController", "tabsParent": C + "Tabs", "tabTemplate": C + "Tabs/TabTemplate",
+    "tabGroupParent": C + "PageTemplate", "tabItemTemplate": C + "ItemTemplate"}], [
+    obj("Preview", [rt((0.5, 0.5), None, (0.5, 0.5), (-470, 30), (760, 760)),
+                    {"type": "RawImage", "raycastTarget": False}, {"type": "PreviewImage"}]),
     *shadowed("Title", "自定义", 96, (0, 124), (600, 120), WHITE, (0.5, 0), (0.5, 0)),
+    page_template(),
+    item_template(),
+    panel("Tabs", (0, -28), (1040, 150), (0.5, 1), (0.5, 1), [
+        tab_template(),
+        pill_button("EarnGems", "ButtonAmber", "+10", (0, 0), (300, 104), icon="Video", fontsize=48),
+    ], extra_comps=[{"type": "ItemGrid", "cellSize": [300, 104], "spacing": [30, 0], "columns": 3, "rows": 0}]),
     round_button("Exit", "RoundSky", "Cross", (36, 28), size=120, amin=(0, 0), pivot=(0, 0)),
-    panel("Tabs", (0, -40), (720, 150), (0.5, 1), (0.5, 1), [
-        pill_button("Bodies", "ButtonAmber", "机身", (-175, 0), (320, 104), fontsize=44),
-        pill_button("Trails", "ButtonGrey", "尾迹", (175, 0), (320, 104), fontsize=44),
-    ]),
 ]))
 print("templates written to", os.path.normpath(OUT))

@@ -185,3 +185,23 @@ TEST(ActivationTest, AwakeSeesTheWholeSubtreeActive) {
 }
 
 }  // namespace
+
+namespace {
+
+// Roots of one scene file enter together: the first root's Awake already finds the last.
+TEST(ActivationTest, ASceneEntersTheWorldBeforeItsFirstAwake) {
+  engine::Time::Reset();
+  struct Seeker : engine::Behaviour {
+    bool found = false;
+    void Awake() override { found = scene().FindWithTag("PreviewPad") != nullptr; }
+  };
+  Scene scene;
+  auto& first = scene.CreateDetached("first");
+  auto& seeker = first.AddComponent<Seeker>();
+  auto& last = scene.CreateDetached("last");
+  last.SetTag("PreviewPad");
+  scene.Spawn(std::vector<engine::GameObject*>{&first, &last});
+  EXPECT_TRUE(seeker.found);
+}
+
+}  // namespace

@@ -152,7 +152,17 @@ TEST_F(SettingsTest, MissingFolderIsLoggedNotThrown) {
 TEST(SettingsContentTest, ShippedSettingsLoad) {
   Settings settings;
   settings.LoadFolder(std::string(AEROLUNE_SOURCE_CONTENT) + "/Settings");
-  EXPECT_TRUE(settings.Has("development"));
+  EXPECT_TRUE(settings.Has("android.rewardDelay"));
+  EXPECT_TRUE(settings.Has("config.server"));
+  // Whether development aids show is the build's to say, not the content's.
+  EXPECT_FALSE(settings.Has("development"));
+}
+
+TEST(SettingsLayerTest, TheBuildDefaultIsTheWeakestLayer) {
+  Settings settings;
+  settings.SetBuildDefault("development", "false");
+  EXPECT_FALSE(settings.GetBool("development", true));
+  settings.Set("development", "true");
   EXPECT_TRUE(settings.GetBool("development", false));
 }
 

@@ -1,0 +1,32 @@
+// PreviewLoop: keeps the preview stage flying along +x at the game's opening
+// speed so its trail streams out behind, and brings it back before it gets far,
+// pausing the trail over the jump. Relies on GameManager (speed curve, preview
+// trail) and TrailBehaviour.
+#pragma once
+
+#include "customization/TrailBehaviour.h"
+#include "engine/content/Fields.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace aerolune {
+
+class PreviewLoop : public engine::Behaviour {
+ public:
+  static constexpr float kWrapX = 300.0f;
+  static constexpr float kHomeZ = -300.0f;
+  // Speeds are per normalised frame (a thirtieth of a second).
+  static constexpr float kFramesPerSecond = 30.0f;
+
+  float speed = 0.0f;
+
+  void Start() override;
+  void Update() override;
+
+  static void Describe(engine::Fields<PreviewLoop>& f) { f.value("speed", &PreviewLoop::speed); }
+
+ private:
+  engine::Ref<TrailBehaviour> trail;
+};
+
+}  // namespace aerolune

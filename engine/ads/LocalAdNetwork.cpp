@@ -1,0 +1,359 @@
+// The local ad network: fills, expiries, the ad on screen and its overlay, the event queue.
+// Relies on Scene::Main() for the driver and the overlay, Time's unscaled clock, the UI
+// toolkit, Settings and the engine log.
+#include "engine/ads/LocalAdNetwork.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kNever = std::numeric_limits<float>::infinity();
+// Above every screen of the game, so the ad takes every tap while it shows.
+constexpr int kOverlayOrder = 30000;
+constexpr const char* kDriverName = "Local Ad Network";
+constexpr const char* kOverlayName = "Ad Overlay";
+
+// Ticks the network once a frame; the network itself is not a component because the SDK
+// outlives scenes.
+class LocalAdNetworkDriver : public Behaviour {
+ public:
+  void Update() override {
+    if (LocalAdNetwork* network = LocalAdNetwork::Current()) network->Tick(Time::unscaledTime());
+  }
+};
+
+float NonNegative(double value) {
+  return std::isfinite(value) && value > 0.0 ? static_cast<float>(value) : 0.0f;
+}
+
+RectTransform& Place(GameObject& go, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+                     glm::vec2 position, glm::vec2 size) {
+  auto& rt = go.AddComponent<RectTransform>();
+  rt.anchorMin = anchorMin;
+  rt.anchorMax = anchorMax;
+  rt.pivot = pivot;
+  rt.anchoredPosition = position;
+  rt.sizeDelta = size;
+  return rt;
+}
+
+Text& Label(GameObject& go, const std::string& text, int size) {
+  auto& label = go.AddComponent<Text>();
+  label.text = text;
+  label.fontSize = size;
+  label.alignment = TextAnchor::MiddleCenter;
+  label.color = Color::White();
+  return label;
+}
+
+}  // namespace
+
+LocalAdNetwork::Options LocalAdNetwork::OptionsFromSettings() {
+  const Settings& s = Settings::Instance();
+  Options o;
+  o.latency = NonNegative(s.GetFloat("ads.latency", o.latency));
+  o.fillFailure = std::min(1.0f, NonNegative(s.GetFloat("ads.fillFailure", o.fillFailure)));
+  o.expiry = NonNegative(s.GetFloat("ads.expiry", o.expiry));
+  return o;
+}
+
+LocalAdNetwork* LocalAdNetwork::Current() {
+  return dynamic_cast<LocalAdNetwork*>(&AdSdk::Instance());
+}
+
+LocalAdNetwork::LocalAdNetwork(Options options) : options_(options), random_(options.seed) {}
+
+LocalAdNetwork::~LocalAdNetwork() {
+  Scene* scene = Scene::Main();
+  if (!scene) return;
+  if (GameObject* o = overlay_.Get()) scene->Destroy(*o);
+  if (GameObject* d = driver_.Get()) scene->Destroy(*d);
+}
+
+void LocalAdNetwork::EnsureDriver() {
+  if (driver_) return;
+  if (Scene* scene = Scene::Main()) {
+    GameObject& go = scene->CreateObject(kDriverName);
+    go.AddComponent<LocalAdNetworkDriver>();
+    driver_ = &go;
+  }
+}
+
+void LocalAdNetwork::InitializeSdk(const SdkConfiguration& configuration) {
+  EnsureDriver();
+  Log::Infof("Local ad network: initialised for {} mediated network(s)",
+             configuration.mediatedNetworks.size());
+  const std::string unit = configuration.adUnitId;
+  Queue([this, unit] { events().sdkInitialized.Emit(unit); });
+}
+
+void LocalAdNetwork::LoadInterstitialPluginsForAdUnits(const std::vector<std::string>& adUnits) {
+  for (const std::string& unit : adUnits) units_[unit].kind = Kind::Interstitial;
+}
+
+void LocalAdNetwork::LoadRewardedVideoPluginsForAdUnits(const std::vector<std::string>& adUnits) {
+  for (const std::string& unit : adUnits) units_[unit].kind = Kind::RewardedVideo;
+}
+
+void LocalAdNetwork::RequestInterstitialAd(const std::string& adUnitId, const std::string&,
+                                           const std::string&) {
+  Request(adUnitId, Kind::Interstitial);
+}
+
+void LocalAdNetwork::RequestRewardedVideo(const RewardedVideoRequest& request) {
+  Request(request.adUnitId, Kind::RewardedVideo);
+}
+
+void LocalAdNetwork::Request(const std::string& adUnitId, Kind kind) {
+  EnsureDriver();
+  Unit& unit = units_[adUnitId];
+  unit.kind = kind;
+  if (unit.state == State::Loading) return;
+  if (unit.state == State::Loaded) {
+    // Already filled: say so again rather than fill twice.
+    Queue([this, adUnitId, kind] {
+      if (kind == Kind::Interstitial)
+        events().interstitialLoaded.Emit(adUnitId);
+      else
+        events().rewardedVideoLoaded.Emit(adUnitId);
+    });
+    return;
+  }
+  unit.state = State::Loading;
+  unit.due = Time::unscaledTime() + options_.latency;
+}
+
+bool LocalAdNetwork::TakeLoaded(const std::string& adUnitId, Kind kind) {
+  auto it = units_.find(adUnitId);
+  if (it == units_.end() || it->second.kind != kind || it->second.state != State::Loaded)
+    return false;
+  it->second.state = State::Idle;
+  return true;
+}
+
+bool LocalAdNetwork::IsReady(const std::string& adUnitId) const {
+  auto it = units_.find(adUnitId);
+  return it != units_.end() && it->second.state == State::Loaded;
+}
+
+void LocalAdNetwork::ShowInterstitialAd(const std::string& adUnitId) {
+  EnsureDriver();
+  // The SDK has no event for an interstitial that cannot show; it only says so in its log.
+  if (show_) {
+    Log::Infof("Local ad network: an ad is already on screen; interstitial {} not shown", adUnitId);
+    return;
+  }
+  if (!TakeLoaded(adUnitId, Kind::Interstitial)) {
+    Log::Infof("Local ad network: no interstitial loaded for ad unit {}", adUnitId);
+    return;
+  }
+  StartShow({Showing::Interstitial, adUnitId, Time::unscaledTime(), {}});
+  Queue([this, adUnitId] { events().interstitialShown.Emit(adUnitId); });
+}
+
+void LocalAdNetwork::ShowRewardedVideo(const std::string& adUnitId,
+                                       const std::optional<std::string>&) {
+  EnsureDriver();
+  if (show_) {
+    Queue([this, adUnitId] {
+      events().rewardedVideoFailedToPlay.Emit(adUnitId, std::string("another ad is on screen"));
+    });
+    return;
+  }
+  if (!TakeLoaded(adUnitId, Kind::RewardedVideo)) {
+    Queue([this, adUnitId] {
+      events().rewardedVideoFailedToPlay.Emit(adUnitId, std::string("no video loaded"));
+    });
+    return;
+  }
+  StartShow({Showing::RewardedVideo, adUnitId, Time::unscaledTime(), {}});
+  Queue([this, adUnitId] { events().rewardedVideoShown.Emit(adUnitId); });
+}
+
+void LocalAdNetwork::ServeHelperReward(const std::string& key, std::function<void()> answer) {
+  EnsureDriver();
+  helperRequests_.emplace_back(key, std::move(answer));
+}
+
+void LocalAdNetwork::StartShow(Show show) {
+  const Showing kind = show.kind;
+  show_ = std::move(show);
+  BuildOverlay(kind);
+  UpdateOverlay(show_->started);
+}
+
+void LocalAdNetwork::EndShow() {
+  show_.reset();
+  Scene* scene = Scene::Main();
+  if (GameObject* o = overlay_.Get(); o && scene) scene->Destroy(*o);
+  overlay_.Reset();
+}
+
+bool LocalAdNetwork::closable() const {
+  return show_ && show_->kind == Showing::Interstitial &&
+         Time::unscaledTime() - show_->started >= options_.closableAfter;
+}
+
+void LocalAdNetwork::CloseClicked() {
+  if (!closable()) return;
+  const std::string unit = show_->adUnitId;
+  EndShow();
+  Queue([this, unit] { events().interstitialDismissed.Emit(unit); });
+}
+
+void LocalAdNetwork::AdClicked() {
+  if (!show_) return;
+  const std::string unit = show_->adUnitId;
+  if (show_->kind == Showing::Interstitial)
+    Queue([this, unit] { events().interstitialClicked.Emit(unit); });
+  else if (show_->kind == Showing::RewardedVideo)
+    Queue([this, unit] { events().rewardedVideoClicked.Emit(unit); });
+}
+
+void LocalAdNetwork::Tick(float now) {
+  for (auto& [key, answer] : std::exchange(helperRequests_, {})) {
+    if (show_) {
+      Log::Infof("Local ad network: an ad is already on screen; {} left unanswered", key);
+      continue;
+    }
+    StartShow({Showing::HelperVideo, key, now, std::move(answer)});
+  }
+
+  for (auto& [id, unit] : units_) {
+    const std::string adUnitId = id;
+    const bool interstitial = unit.kind == Kind::Interstitial;
+    if (unit.state == State::Loading && now >= unit.due) {
+      std::uniform_real_distribution<float> draw(0.0f, 1.0f);
+      if (options_.fillFailure > 0.0f && draw(random_) < options_.fillFailure) {
+        unit.state = State::Idle;
+        const AdError error = std::string("no fill");
+        Queue([this, adUnitId, interstitial, error] {
+          if (interstitial)
+            events().interstitialFailed.Emit(adUnitId, error);
+          else
+            events().rewardedVideoFailed.Emit(adUnitId, error);
+        });
+        continue;
+      }
+      unit.state = State::Loaded;
+      unit.due = options_.expiry > 0.0f ? now + options_.expiry : kNever;
+      Queue([this, adUnitId, interstitial] {
+        if (interstitial)
+          events().interstitialLoaded.Emit(adUnitId);
+        else
+          events().rewardedVideoLoaded.Emit(adUnitId);
+      });
+    } else if (unit.state == State::Loaded && now >= unit.due) {
+      unit.state = State::Idle;
+      Queue([this, adUnitId, interstitial] {
+        if (interstitial)
+          events().interstitialExpired.Emit(adUnitId);
+        else
+          events().rewardedVideoExpired.Emit(adUnitId);
+      });
+    }
+  }
+
+  if (show_ && show_->kind != Showing::Interstitial &&
+      now - show_->started >= options_.rewardCountdown) {
+    // Pays first, then closes: the SDK's order.
+    Show done = std::move(*show_);
+    EndShow();
+    if (done.kind == Showing::RewardedVideo) {
+      const std::string unit = done.adUnitId;
+      Queue([this, unit] { events().rewardedVideoReceivedReward.Emit(unit, "reward", 1.0f); });
+      Queue([this, unit] { events().rewardedVideoClosed.Emit(unit); });
+    } else if (done.answer) {
+      Queue(std::move(done.answer));
+    }
+  }
+  if (show_) UpdateOverlay(now);
+
+  // Events fired now may queue more (a close asks for the next ad); those wait a frame.
+  for (auto& event : std::exchange(queued_, {})) event();
+}
+
+void LocalAdNetwork::BuildOverlay(Showing kind) {
+  Scene* scene = Scene::Main();
+  if (!scene) return;
+  GameObject& root = scene->CreateObject(kOverlayName);
+  root.AddComponent<Canvas>().sortingOrder = kOverlayOrder;
+  overlay_ = &root;
+
+  GameObject& backdrop = scene->CreateObject("Backdrop", &root.transform());
+  backdrop.AddComponent<RectTransform>().SetStretch();
+  backdrop.AddComponent<Image>().color = Color{0.05f, 0.06f, 0.11f, 0.96f};
+  backdrop.AddComponent<Button>().onClick.AddListener([] {
+    if (LocalAdNetwork* n = Current()) n->AdClicked();
+  });
+
+  GameObject& panel = scene->CreateObject("Creative", &root.transform());
+  Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {1100.0f, 560.0f});
+  auto& panelImage = panel.AddComponent<Image>();
+  panelImage.color = kind == Showing::Interstitial ? Color{0.16f, 0.42f, 0.86f, 1.0f}
+                                                   : Color{0.86f, 0.46f, 0.14f, 1.0f};
+  panelImage.raycastTarget = false;
+
+  GameObject& title = scene->CreateObject("Title", &root.transform());
+  Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -120.0f}, {1000.0f, 140.0f});
+  Label(title, kind == Showing::Interstitial ? "Advertisement" : "Rewarded video", 96);
+
+  GameObject& subtitle = scene->CreateObject("Subtitle", &root.transform());
+  Place(subtitle, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {1000.0f, 90.0f});
+  Label(subtitle, "Local ad network", 56);
+
+  GameObject& countdown = scene->CreateObject("Countdown", &root.transform());
+  Place(countdown, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -90.0f}, {1000.0f, 90.0f});
+  countdown_ = &Label(countdown, "", 60);
+
+  if (kind != Showing::Interstitial) return;
+  GameObject& close = scene->CreateObject("Close", &root.transform());
+  Place(close, {1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {-40.0f, 40.0f}, {320.0f, 120.0f});
+  close.AddComponent<Image>().color = Color{0.92f, 0.92f, 0.95f, 1.0f};
+  auto& button = close.AddComponent<Button>();
+  button.onClick.AddListener([] {
+    if (LocalAdNetwork* n = Current()) n->CloseClicked();
+  });
+  close_ = &button;
+  GameObject& label = scene->CreateObject("Label", &close.transform());
+  label.AddComponent<RectTransform>().SetStretch();
+  closeLabel_ = &Label(label, "", 52);
+  closeLabel_->color = Color{0.1f, 0.1f, 0.14f, 1.0f};
+}
+
+void LocalAdNetwork::UpdateOverlay(float now) {
+  if (!show_) return;
+  const float elapsed = now - show_->started;
+  if (show_->kind == Showing::Interstitial) {
+    const float wait = options_.closableAfter - elapsed;
+    const bool open = wait <= 0.0f;
+    if (Button* b = close_.Get()) b->interactable = open;
+    if (Text* t = closeLabel_.Get())
+      t->text = open ? "Close" : fmt::format("Close in {}", static_cast<int>(std::ceil(wait)));
+    if (Text* t = countdown_.Get()) t->text = "";
+    return;
+  }
+  const float left = std::max(0.0f, options_.rewardCountdown - elapsed);
+  if (Text* t = countdown_.Get())
+    t->text = fmt::format("Reward in {}", static_cast<int>(std::ceil(left)));
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+// The bloom and the image effect on the GPU: a ring with the game's glowing
+// material lights up the dark around it with bloom on and not with it off,
+// debug mode shows the glow alone, and an image effect without a material
+// leaves the picture as it is. Relies on RenderFixture (offscreen GL).
+#include <vector>
+
+#include "effects/ApplyImageEffect.h"
+#include "effects/BloomEffect.h"
+#include "engine/render/RenderTexture.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace aerolune {
+namespace {
+
+using engine::testing::RenderFixture;
+
+constexpr float kBackground = 0.1f;
+
+class BloomPictureTest : public RenderFixture {
+ protected:
+  static constexpr int kW = kWidth, kH = kHeight;
+
+  void BuildRing() {
+    camera = &AddCamera({0, 0, -5}, engine::Color(kBackground, kBackground, kBackground));
+    engine::Light& light = AddLight();
+    light.transform().SetEulerAngles({45, -30, 0});
+    engine::RenderSettings::Instance().ambientLight = engine::Color(0.45f, 0.47f, 0.52f);
+    AddMesh("Builtin/Torus", {0, 0, 0},
+            engine::Resources::Load<engine::Material>("Materials/Game/RingOuter"), glm::vec3(2.0f));
+  }
+
+  BloomEffect& AddBloom() {
+    BloomEffect& bloom = camera->gameObject().AddComponent<BloomEffect>();
+    bloom.iterations = 5;
+    bloom.threshold = 0.68f;  // as the main camera has it
+    return bloom;
+  }
+
+  float Level(int x, int y) const {
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * kW + x) * 4];
+    return (p[0] + p[1] + p[2]) / (3.0f * 255.0f);
+  }
+
+  // Pixels showing only the clear colour that lie within `reach` pixels of the ring.
+  std::vector<glm::ivec2> Halo(int reach) const {
+    std::vector<glm::ivec2> out;
+    auto isRing = [&](int x, int y) { return Level(x, y) > kBackground + 0.1f; };
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        if (isRing(x, y)) continue;
+        bool near = false;
+        for (int dy = -reach; dy <= reach && !near; ++dy)
+          for (int dx = -reach; dx <= reach && !near; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            near = nx >= 0 && ny >= 0 && nx < kW && ny < kH && isRing(nx, ny);
+          }
+        if (near) out.push_back({x, y});
+      }
+    return out;
+  }
+
+  float Mean(const std::vector<glm::ivec2>& where) const {
+    float sum = 0.0f;
+    for (glm::ivec2 p : where) sum += Level(p.x, p.y);
+    return where.empty() ? 0.0f : sum / static_cast<float>(where.size());
+  }
+
+  engine::Camera* camera = nullptr;
+};
+
+TEST_F(BloomPictureTest, RingGlowsIntoTheDarkAroundItWithBloomOnly) {
+  BuildRing();
+  RenderFrame();
+  SaveShot("BloomOff");
+  const std::vector<glm::ivec2> halo = Halo(4);
+  ASSERT_GT(halo.size(), 50u) << "the ring is on screen";
+  const float off = Mean(halo);
+  EXPECT_NEAR(off, kBackground, 0.03f);
+
+  AddBloom();
+  RenderFrame();
+  SaveShot("BloomOn");
+  const float on = Mean(halo);
+  EXPECT_GT(on, off + 0.05f) << "off " << off << ", on " << on;
+  // Far from the ring the picture is untouched.
+  EXPECT_NEAR(Level(2, 2), kBackground, 0.03f);
+  EXPECT_EQ(engine::RenderTexture::temporariesInUse(), 0u);
+}
+
+TEST_F(BloomPictureTest, DebugModeShowsTheGlowWithoutThePicture) {
+  BuildRing();
+  AddBloom().debug = true;
+  RenderFrame();
+  SaveShot("BloomDebug");
+  // The dim clear colour is below the threshold, so it is gone; the ring's glow is not.
+  EXPECT_LT(Level(2, 2), 0.02f);
+  EXPECT_GT(Level(kW / 2 + 17, kH / 2), 0.05f) << "on the ring's side";
+}
+
+TEST_F(BloomPictureTest, ImageEffectWithoutAMaterialLeavesThePictureAndWithOneTintsIt) {
+  camera = &AddCamera({0, 0, -5}, engine::Color(0.8f, 0.8f, 0.8f));
+  ApplyImageEffect& effect = camera->gameObject().AddComponent<ApplyImageEffect>();
+  RenderFrame();
+  EXPECT_COLOR(At(0.5f, 0.5f), 0.8f, 0.8f, 0.8f);
+  effect.effectMaterial = MakeMaterial("Shaders/Internal/Blit", engine::Color(1.0f, 0.5f, 0.0f));
+  RenderFrame();
+  EXPECT_COLOR(At(0.5f, 0.5f), 0.8f, 0.4f, 0.0f);
+}
+
+}  // namespace
+}  // namespace aerolune

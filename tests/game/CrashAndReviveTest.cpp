@@ -1,0 +1,54 @@
+// A crash in the real scene: one death position, the explosion, the game over
+// 0.95 s later and the wreck gone at 3 s; a revive then continues the same
+// corridor and clock from where the helicopter died. Relies on TestWorld.
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "game/GameManager.h"
+#include "game/PlayerController.h"
+#include "game/StageManager.h"
+#include "tests/support/TestWorld.h"
+
+namespace aerolune::test {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+TEST(CrashAndReviveTest, ACrashEndsTheRunOnScheduleAndARevivePicksUpWhereItDied) {
+  TestWorld world;
+  ASSERT_TRUE(world.started());
+  world.Step(2);
+  GameManager& gm = *GameManager::instance;
+  gm.StartGame();
+  engine::Ref<PlayerController> copter = gm.playerController;
+
+  // Released, the helicopter falls onto the floor.
+  ASSERT_TRUE(world.StepUntil([&] { return copter->playerState == PlayerState::Dead; }, 60 * 20));
+  const float crashedAt = engine::Time::time();
+  const glm::vec3 deathPos = gm.playerDeathPos;
+  EXPECT_TRUE(gm.playing);  // crashing: the time score still runs
+
+  ASSERT_TRUE(world.StepUntil([&] { return !gm.playing; }, 120));
+  EXPECT_NEAR(engine::Time::time() - crashedAt, 0.95f, 1.5f * kDt);
+  EXPECT_EQ(gm.playerDeathPos, deathPos);  // later contacts of the wreck record nothing
+  EXPECT_TRUE(copter);
+
+  ASSERT_TRUE(world.StepUntil([&] { return !copter; }, 300));
+  EXPECT_NEAR(engine::Time::time() - crashedAt, 3.0f, 2.5f * kDt);
+
+  StageManager& sm = *gm.stageManager;
+  const int columnsBefore = sm.currentX;
+  const float clockBefore = sm.startTime;
+  const int scoreBefore = gm.score;
+  gm.Revive();
+  ASSERT_TRUE(gm.playerController);
+  EXPECT_TRUE(gm.playing);
+  EXPECT_EQ(gm.playerController->transform().position(), deathPos);
+  EXPECT_EQ(sm.currentX, columnsBefore);  // the same corridor goes on
+  EXPECT_EQ(sm.startTime, clockBefore);   // and so does its clock
+  EXPECT_EQ(gm.score, scoreBefore);
+  EXPECT_EQ(gm.streak, 0);
+}
+
+}  // namespace
+}  // namespace aerolune::test

@@ -1,0 +1,127 @@
+// make_icons: renders every catalog body and trail in front of a camera with
+// offscreen GL and saves each as a shop icon (content/Textures/Icons/<kind>/<name>.png).
+// Relies on the game's registration, the window backend (SDL_VIDEODRIVER=offscreen)
+// and stb_image_write. Fixed frame times and seeds keep the pictures the same run to run.
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Registration.h"
+#include "customization/Skin.h"
+#include "customization/SkinBehaviour.h"
+#include "customization/Trail.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/WindowBackend.h"
+
+namespace {
+
+constexpr int kSize = 256;
+constexpr float kDt = 1.0f / 60.0f;
+// The body every trail icon is made behind, hidden so only the trail shows.
+constexpr const char* kTrailCarrier = "Prefabs/Bodies/Classic";
+
+std::string FileName(const std::string& resourcePath) {
+  return std::filesystem::path(resourcePath).filename().string();
+}
+
+bool Save(engine::WindowBackend& window, const std::filesystem::path& file) {
+  std::vector<uint8_t> pixels = window.ReadScreen();
+  if (pixels.empty()) return false;
+  std::filesystem::create_directories(file.parent_path());
+  return stbi_write_png(file.string().c_str(), window.width(), window.height(), 4, pixels.data(),
+                        window.width() * 4) != 0;
+}
+
+engine::Camera& MakeCamera(engine::Scene& scene, glm::vec3 at, glm::vec3 target, float size) {
+  engine::GameObject& go = scene.CreateObject("IconCamera");
+  go.transform().SetPosition(at);
+  go.transform().LookAt(target);
+  auto& cam = go.AddComponent<engine::Camera>();
+  cam.orthographic = true;
+  cam.orthographicSize = size;
+  // The shop card's own navy, so the icon sits on the card like a window into the preview.
+  cam.backgroundColor = {0.11f, 0.17f, 0.31f, 1.0f};
+  cam.farClipPlane = 50.0f;
+  return cam;
+}
+
+void AddLight(engine::Scene& scene) {
+  engine::GameObject& go = scene.CreateObject("IconLight");
+  go.transform().SetEulerAngles({45.0f, -30.0f, 0.0f});
+  go.AddComponent<engine::Light>();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::filesystem::path out =
+      argc > 1 ? std::filesystem::path(argv[1])
+               : std::filesystem::path(engine::ContentRoot()) / "Textures" / "Icons";
+  engine::Resources::SetRoot(engine::ContentRoot());
+  aerolune::RegisterEverything();
+  engine::BackendOptions options;
+  options.width = kSize;
+  options.height = kSize;
+  auto window = engine::WindowBackend::Create(options, {});
+  if (!window) {
+    std::fprintf(stderr, "make_icons: no GL context (try SDL_VIDEODRIVER=offscreen)\n");
+    return 1;
+  }
+  int failures = 0;
+
+  for (const auto& body : engine::Resources::LoadAll<aerolune::Skin>("Customizations/Skins")) {
+    engine::Time::Reset();
+    engine::Scene scene;
+    engine::PhysicsWorld::Attach(scene);
+    MakeCamera(scene, {1.6f, 1.0f, -3.2f}, {-0.12f, 0.05f, 0.0f}, 0.74f);
+    AddLight(scene);
+    if (body->skin) scene.Instantiate(body->skin->root());
+    scene.Frame(kDt);
+    window->Render(scene);
+    const auto file =
+        out / "Bodies" / (FileName(body->skin ? body->skin->path() : body->ID) + ".png");
+    if (!Save(*window, file)) ++failures;
+    std::printf("%s\n", file.string().c_str());
+  }
+
+  auto carrier = engine::Resources::Load<engine::Prefab>(kTrailCarrier);
+  for (const auto& trail : engine::Resources::LoadAll<aerolune::Trail>("Customizations/Trails")) {
+    engine::Time::Reset();
+    engine::Random::Shared().Seed(1);
+    engine::Scene scene;
+    engine::PhysicsWorld::Attach(scene);
+    engine::Camera& cam = MakeCamera(scene, {-1.9f, 0.1f, -5.0f}, {-1.9f, 0.1f, 0.0f}, 1.35f);
+    AddLight(scene);
+    if (carrier && trail->trail) {
+      engine::GameObject& copter = scene.Instantiate(carrier->root());
+      auto* skin = copter.GetComponent<aerolune::SkinBehaviour>();
+      if (skin) skin->SpawnTrail(trail->trail);
+      // The trail streams out behind a helicopter flying at the game's opening pace.
+      for (int i = 0; i < 90; ++i) {
+        copter.transform().Translate({4.5f * kDt, 0.0f, 0.0f}, engine::Space::World);
+        cam.transform().Translate({4.5f * kDt, 0.0f, 0.0f}, engine::Space::World);
+        scene.Frame(kDt);
+      }
+      copter.transform().Find("Body")->gameObject().SetActive(false);
+      for (const char* part : {"TailBoom", "Engine", "SkidNear", "SkidFar"})
+        if (auto* t = copter.transform().Find(part)) t->gameObject().SetActive(false);
+    }
+    window->Render(scene);
+    const auto file =
+        out / "Trails" / (FileName(trail->trail ? trail->trail->path() : trail->ID) + ".png");
+    if (!Save(*window, file)) ++failures;
+    std::printf("%s\n", file.string().c_str());
+  }
+  return failures == 0 ? 0 : 1;
+}
