@@ -43,9 +43,10 @@ void Colour(engine::GameObject& tab, const engine::Color& c) {
   if (auto* label = tab.GetComponentInChildren<engine::Text>(true)) label->color = c;
 }
 
-// Draws 0, 1 or 2: two chances in three for the first of two sounds.
+// Draws 0 to 3, both ends included like every draw of the game: the first of
+// the two sounds for 0 or 1, the second for 2 or 3.
 bool SecondSound() {
-  return engine::Random::Shared().Range(0, 2) >= 2;
+  return engine::Random::Shared().Range(0, 3) >= 2;
 }
 
 }  // namespace

@@ -353,31 +353,41 @@ bool GameManager::CheckGemType() {
   return instance && instance->specialStreak > 0 && instance->specialStreak % 4 == 0;
 }
 
-void GameManager::ChangeBody(const Skin& custom, bool unlocking) {
-  const int index = IndexOf(customBodies, custom);
+// Bodies and trails change the same way; only their keys and fields differ.
+struct GameManager::CatalogSlot {
+  const char* chosenKey;
+  const char* unlockedKey;
+  int& chosen;
+  int& current;
+  std::string& unlockedText;
+};
+
+template <typename Item>
+int GameManager::ChangeItem(const std::vector<std::shared_ptr<Item>>& items, const Item& custom,
+                            bool unlocking, CatalogSlot slot) {
+  const int index = IndexOf(items, custom);
   auto& prefs = engine::Preferences::Instance();
-  prefs.SetString("CustomBody", custom.ID);
-  customBody = index;
+  prefs.SetString(slot.chosenKey, custom.ID);
+  slot.chosen = index;
   if (unlocking) {
-    unlockedBodiesStr += " " + custom.ID;
-    prefs.SetString("UnlockedBodies", unlockedBodiesStr);
+    // The id is stored before the gems are taken; the caller checked the funds.
+    slot.unlockedText += " " + custom.ID;
+    prefs.SetString(slot.unlockedKey, slot.unlockedText);
     VerifyPurchase(custom.price);
   }
-  currentBodyType = index;
+  slot.current = index;
+  return index;
+}
+
+void GameManager::ChangeBody(const Skin& custom, bool unlocking) {
+  ChangeItem(customBodies, custom, unlocking,
+             {"CustomBody", "UnlockedBodies", customBody, currentBodyType, unlockedBodiesStr});
   LoadCopterPreview();
 }
 
 void GameManager::ChangeTrail(const Trail& custom, bool unlocking) {
-  const int index = IndexOf(customTrails, custom);
-  auto& prefs = engine::Preferences::Instance();
-  prefs.SetString("CustomTrail", custom.ID);
-  customTrail = index;
-  if (unlocking) {
-    unlockedTrailsStr += " " + custom.ID;
-    prefs.SetString("UnlockedTrails", unlockedTrailsStr);
-    VerifyPurchase(custom.price);
-  }
-  currentTrailType = index;
+  ChangeItem(customTrails, custom, unlocking,
+             {"CustomTrail", "UnlockedTrails", customTrail, currentTrailType, unlockedTrailsStr});
   LoadTrailPreview();
 }
 

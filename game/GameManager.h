@@ -148,6 +148,10 @@ class GameManager : public engine::Behaviour {
   // The remote configuration's initial delay, or its built-in value without a service hub.
   float InterstitialInitialDelay() const;
   void LoadCatalog();
+  struct CatalogSlot;
+  template <typename Item>
+  int ChangeItem(const std::vector<std::shared_ptr<Item>>& items, const Item& custom,
+                 bool unlocking, CatalogSlot slot);
   void ResolveChosenItems();
 
   std::string unlockedBodiesStr;
