@@ -112,7 +112,9 @@ void BM_SteadyFlightFrame(benchmark::State& state) {
 BENCHMARK(BM_SteadyFlightFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // Ten minutes of play at 60 frames per second; the helicopter is respawned
-// when the autopilot crashes, so the corridor keeps being built.
+// when the autopilot crashes, so the corridor keeps being built. The peak is
+// the process's high-water mark: run it on its own
+// (--benchmark_filter=TenMinutes) so the other benchmark's session is not in it.
 void BM_TenMinutesPeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     Flight flight(TempDir());

@@ -47,7 +47,10 @@ glm::vec3 Transform::QuatToEuler(glm::quat q) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+  localRotation_ = EulerToQuat(degrees);
+  Touch();
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
@@ -63,6 +66,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(glm::vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -71,6 +75,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetRotation(glm::quat q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  Touch();
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
@@ -100,9 +105,10 @@ void Transform::Translate(glm::vec3 delta, Space space) {
 
 void Transform::Rotate(glm::vec3 degrees, Space space) {
   const glm::quat q = EulerToQuat(degrees);
-  if (space == Space::Self)
+  if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * q);
-  else
+    Touch();
+  } else
     SetRotation(q * rotation());
 }
 
@@ -135,6 +141,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
   SiblingList().push_back(this);
+  Touch();
 
   if (worldPositionStays) {
     SetPosition(worldPos);
@@ -143,6 +150,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                             ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                             ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+    Touch();
   }
   scene().RefreshActive(gameObject());
 }

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -21,11 +22,20 @@ class Transform : public Component {
  public:
   // Local pose, relative to the parent.
   glm::vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    Touch();
+  }
   glm::quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(glm::quat q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+  void SetLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    Touch();
+  }
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -70,6 +80,14 @@ class Transform : public Component {
   // returns false to skip a node's children.
   void Visit(const std::function<bool(Transform&)>& visitor);
 
+  // Grows whenever this transform or one above it changes, so a system that
+  // mirrors world poses (physics) can skip the ones that stood still.
+  uint64_t hierarchyStamp() const {
+    uint64_t s = changeStamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) s = s > p->changeStamp_ ? s : p->changeStamp_;
+    return s;
+  }
+
   static glm::quat EulerToQuat(glm::vec3 degrees);
   // Back to degrees in [0, 360) for each axis.
   static glm::vec3 QuatToEuler(glm::quat q);
@@ -78,6 +96,9 @@ class Transform : public Component {
   friend class Scene;
   friend class GameObject;
   std::vector<Transform*>& SiblingList();
+  void Touch() { changeStamp_ = ++changeCounter_; }
+  static inline uint64_t changeCounter_ = 0;
+  uint64_t changeStamp_ = ++changeCounter_;
 
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

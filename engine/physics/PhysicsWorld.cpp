@@ -100,6 +100,10 @@ struct PhysicsWorld::Impl {
     Pose pose;                                 // of the shape's centre; scale unused
     btTransform local;                         // in its body's frame
     int child = -1;                            // index in the body's compound
+    // What the last sync saw, so a part whose transform and fields stood still is skipped.
+    uint64_t syncedStamp = 0;
+    glm::vec3 syncedScale{0.0f};
+    glm::vec3 syncedCenter{0.0f};
   };
 
   struct Body {
@@ -244,7 +248,18 @@ struct PhysicsWorld::Impl {
   void SyncPart(Part& p) {
     const Collider& c = *p.collider;
     const Transform& t = c.transform();
+    const uint64_t stamp = t.hierarchyStamp();
+    // Most of the corridor stands still: nothing to mirror when neither the
+    // transforms above the collider nor its own fields changed.
+    if (p.placed && stamp == p.syncedStamp && c.isTrigger == p.trigger && c.center == p.syncedCenter &&
+        c.WorldExtents(p.syncedScale) == p.extents &&
+        (!p.solid || (p.solid->getRestitution() == Bounciness(c) &&
+                      p.solid->getFriction() == Friction(c))))
+      return;
     const Pose pose = ShapePose(c);
+    p.syncedStamp = stamp;
+    p.syncedScale = pose.scale;
+    p.syncedCenter = c.center;
     Body* body = FindBody(t);
     const glm::vec3 extents = c.WorldExtents(pose.scale);
     if (!p.placed || body != p.body || c.isTrigger != p.trigger || extents != p.extents) {
