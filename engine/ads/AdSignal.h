@@ -1,39 +1,12 @@
 // One advertising event: listeners subscribe and unsubscribe by id, the SDK emits.
-// Relies on the standard library only; emission works on a snapshot so a listener may unsubscribe.
+// Relies on the engine's Signal.
 #pragma once
 
-#include <functional>
-#include <utility>
-#include <vector>
+#include "engine/core/Signal.h"
 
 namespace engine {
 
 template <typename... Args>
-class AdSignal {
- public:
-  using Listener = std::function<void(Args...)>;
-
-  int Subscribe(Listener listener) {
-    listeners_.push_back({nextId_, std::move(listener)});
-    return nextId_++;
-  }
-  void Unsubscribe(int id) {
-    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
-  }
-  size_t listenerCount() const { return listeners_.size(); }
-
-  void Emit(Args... args) const {
-    const auto snapshot = listeners_;
-    for (const Entry& e : snapshot) e.fn(args...);
-  }
-
- private:
-  struct Entry {
-    int id;
-    Listener fn;
-  };
-  std::vector<Entry> listeners_;
-  int nextId_ = 1;
-};
+using AdSignal = Signal<Args...>;
 
 }  // namespace engine

@@ -10,13 +10,14 @@
 namespace engine {
 
 Pcm DecodeWav(const std::string& file, const std::string& fileName) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length))
+  if (!SDL_LoadWAV(file.c_str(), &format, &buffer, &length))
     throw ContentError(fileName, "", std::string("cannot decode WAV: ") + SDL_GetError());
   try {
-    Pcm pcm = ConvertToClipFormat(spec.format, spec.channels, spec.freq, buffer, length, fileName);
+    Pcm pcm =
+        ConvertToClipFormat(format.format, format.channels, format.freq, buffer, length, fileName);
     SDL_FreeWAV(buffer);
     return pcm;
   } catch (...) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/content/ValueIO.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/PersistentCall.h"
 
 namespace engine {
@@ -19,19 +20,14 @@ namespace engine {
 template <typename... Args>
 class UIEvent {
  public:
-  using Listener = std::function<void(Args...)>;
+  using Listener = typename Signal<Args...>::Listener;
 
   // Returns an id for RemoveListener.
-  int AddListener(Listener listener) {
-    listeners_.push_back({nextId_, std::move(listener)});
-    return nextId_++;
-  }
-  void RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
-  }
+  int AddListener(Listener listener) { return listeners_.Subscribe(std::move(listener)); }
+  void RemoveListener(int id) { listeners_.Unsubscribe(id); }
   // Only listeners added by code; the template's stay.
-  void RemoveAllListeners() { listeners_.clear(); }
-  size_t listenerCount() const { return listeners_.size(); }
+  void RemoveAllListeners() { listeners_.Clear(); }
+  size_t listenerCount() const { return listeners_.listenerCount(); }
 
   // The template's calls first, then code listeners in the order added. A
   // listener may add or remove listeners while this runs.
@@ -41,19 +37,13 @@ class UIEvent {
       value = std::string(args...);
     for (const PersistentCall& call : std::vector<PersistentCall>(persistentCalls))
       call.Invoke(value);
-    const auto snapshot = listeners_;
-    for (const Entry& e : snapshot) e.fn(args...);
+    listeners_.Emit(args...);
   }
 
   std::vector<PersistentCall> persistentCalls;
 
  private:
-  struct Entry {
-    int id;
-    Listener fn;
-  };
-  std::vector<Entry> listeners_;
-  int nextId_ = 1;
+  Signal<Args...> listeners_;
 };
 
 // Content writes an event as the array of its persistent calls:

@@ -1,6 +1,8 @@
 // Tests for applying configuration texts and for reading a server answer into one.
-// Relies on RemoteConfig alone: no scene, no network.
+// Relies on RemoteConfig and the services test support: no scene, no network.
 #include "services/RemoteConfig.h"
+
+#include "tests/services/ServiceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +55,7 @@ TEST_P(ApplyRules, StartingFromTheBuiltInValues) {
   actual.Apply(GetParam().text);
   RemoteConfig expected = BuiltIn();
   GetParam().expect(expected);
-  EXPECT_EQ(actual.interstitialEnabled, expected.interstitialEnabled);
-  EXPECT_EQ(actual.interstitialIntitialDelay, expected.interstitialIntitialDelay);
-  EXPECT_EQ(actual.interstitialIntervalDelay, expected.interstitialIntervalDelay);
-  EXPECT_EQ(actual.rateUsEnabled, expected.rateUsEnabled);
-  EXPECT_EQ(actual.rateUsShowLimit, expected.rateUsShowLimit);
-  EXPECT_EQ(actual.rateUsSessionDelay, expected.rateUsSessionDelay);
-  EXPECT_EQ(actual.rateUsInitialDelay, expected.rateUsInitialDelay);
-  EXPECT_EQ(actual.rateUsIntervalDelay, expected.rateUsIntervalDelay);
+  test::ExpectConfigEq(actual, expected);
 }
 
 const auto kUnchanged = [](RemoteConfig&) {};
