@@ -5,6 +5,7 @@
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
 #include "services/SendMsgAndroidUtil.h"
+#include "services/ThirdPartyHelper.h"
 #include "ui/UIManager.h"
 
 namespace aerolune {
@@ -28,6 +29,19 @@ void AddRunSummary(nlohmann::json& summary) {
     } else {
       summary["player"] = nullptr;
     }
+  }
+  // The remote configuration as applied, under its configuration-text keys, so a run
+  // against a server shows what reached the game.
+  const ThirdPartyHelper* hub = ThirdPartyHelper::instance.Get();
+  if (const ParseHelper* parse = hub ? hub->parseHelper() : nullptr) {
+    summary["config"] = {{"interstitial_enabled", parse->interstitialEnabled()},
+                         {"interstitial_intitial_delay", parse->interstitialIntitialDelay()},
+                         {"interstitial_interval_delay", parse->interstitialIntervalDelay()},
+                         {"rate_us_enabled", parse->rateUsEnabled()},
+                         {"rate_us_show_limit", parse->rateUsShowLimit()},
+                         {"rate_us_session_delay", parse->rateUsSessionDelay()},
+                         {"rate_us_initial_delay", parse->rateUsInitialDelay()},
+                         {"rate_us_interval_delay", parse->rateUsIntervalDelay()}};
   }
   const UIManager* ui = gm ? gm->uiManager.Get() : nullptr;
   if (ui) {

@@ -1,5 +1,5 @@
 // What the game adds to the executable's JSON summary at exit (score, gems,
-// the current screen, ...). Relies on nlohmann-json.
+// the current screen, the applied remote configuration). Relies on nlohmann-json.
 #pragma once
 
 #include <nlohmann/json.hpp>

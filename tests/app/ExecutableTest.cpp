@@ -47,9 +47,10 @@ class ExecutableTest : public ::testing::Test {
 };
 
 TEST_F(ExecutableTest, UsageErrorsExitWithStatus2) {
-  for (const char* args : {"--bogus", "--headless", "--frames abc --headless", "--frames -3 --headless",
-                           "--dt 0 --headless --frames 1", "--window 12by7", "--setting novalue",
-                           "--screenshot-at 5 --headless --frames 1", "--input /no/such/file"}) {
+  for (const char* args :
+       {"--bogus", "--headless", "--frames abc --headless", "--frames -3 --headless",
+        "--dt 0 --headless --frames 1", "--window 12by7", "--setting novalue",
+        "--screenshot-at 5 --headless --frames 1", "--input /no/such/file"}) {
     const RunResult r = Exec(args);
     EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
     EXPECT_NE(r.output.find("Usage"), std::string::npos) << args;
@@ -63,13 +64,16 @@ TEST_F(ExecutableTest, VersionAndHelpExitZero) {
 
 TEST_F(ExecutableTest, HeadlessRunWritesItsSummary) {
   const fs::path summary = dir / "summary.json";
-  const RunResult r = Exec("--headless --frames 30 --dt 0.05 --seed 7 " + DataDir() + " --summary " +
-                     summary.string());
+  const RunResult r = Exec("--headless --frames 30 --dt 0.05 --seed 7 " + DataDir() +
+                           " --summary " + summary.string());
   ASSERT_EQ(r.status, 0) << r.output;
   nlohmann::json s = nlohmann::json::parse(std::ifstream(summary));
   EXPECT_EQ(s["frames"], 30);
   EXPECT_NEAR(s["time"].get<double>(), 1.5, 1e-4);
   EXPECT_EQ(s["errors"], 0);
+  // No configuration server is set in the shipped settings: the built-in values apply.
+  EXPECT_EQ(s["config"]["interstitial_intitial_delay"], 300);
+  EXPECT_EQ(s["config"]["rate_us_show_limit"], 4);
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite3"));
   EXPECT_TRUE(fs::exists(dir / "data" / "aerolune.log"));
 }
@@ -81,7 +85,8 @@ TEST_F(ExecutableTest, BrokenContentStopsStartUpAndWritesNoPreferences) {
   fs::create_directories(content / "Prefabs" / "Game");
   std::ofstream(content / "Prefabs" / "Game" / "Ring.json")
       << R"({"name": "Ring", "components": [{"type": "NoSuchComponent"}]})";
-  const RunResult r = Exec("--headless --frames 5 " + DataDir(), "AEROLUNE_CONTENT=" + content.string());
+  const RunResult r =
+      Exec("--headless --frames 5 " + DataDir(), "AEROLUNE_CONTENT=" + content.string());
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("content/Prefabs/Game/Ring.json: components[0].type"), std::string::npos)
       << r.output;
