@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Overlay.h"
+#include "engine/ui/PortraitLayout.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -47,6 +48,9 @@ void Canvas::Visit(Transform& node, const UIRect& parentRect, const Frame& paren
     rt = &go.AddComponent<RectTransform>();
     rt->SetStretch();
   }
+  if (PortraitLayout* alternative = rt->portraitLayout.Get();
+      alternative && alternative->isActiveAndEnabled())
+    alternative->Follow(PortraitLayout::IsPortrait(size_));
   // The canvas itself always covers the whole screen, whatever its fields say.
   const UIRect local = isRoot ? parentRect : rt->PlaceIn(parentRect);
   const glm::vec3 scale3 = isRoot ? glm::vec3(1.0f) : node.localScale();
@@ -107,7 +111,9 @@ std::vector<Ref<Canvas>>& Enabled() {
 }
 }  // namespace
 
-void Canvas::OnEnable() { Enabled().emplace_back(this); }
+void Canvas::OnEnable() {
+  Enabled().emplace_back(this);
+}
 
 void Canvas::OnDisable() {
   auto& list = Enabled();

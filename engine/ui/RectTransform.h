@@ -19,9 +19,12 @@
 
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
+
+class PortraitLayout;
 
 class RectTransform : public Component {
  public:
@@ -30,6 +33,9 @@ class RectTransform : public Component {
   glm::vec2 pivot{0.5f, 0.5f};
   glm::vec2 anchoredPosition{0.0f, 0.0f};
   glm::vec2 sizeDelta{100.0f, 100.0f};
+  // Set by a PortraitLayout on the same object; the canvas lets it pick the placement for
+  // the canvas's shape before placing the element.
+  Ref<PortraitLayout> portraitLayout;
 
   static void Describe(Fields<RectTransform>& f);
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/PortraitLayout.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
@@ -27,6 +28,7 @@ void RegisterUIComponents() {
   RegisterComponent<RichText>();
   RegisterComponent<Button>();
   RegisterComponent<InputField>();
+  RegisterComponent<PortraitLayout>();
 }
 
 void RegisterUILoaders() {

@@ -40,7 +40,9 @@ const std::vector<ScreenCase>& Cases() {
       {"Continue", {"Title", "Resume", "Caption"}, {}},
       {"Confirmation", {"Panel"}, {"Panel/Confirm", "Panel/Cancel", "Panel/Message"}},
       {"Rate Us", {"Dialog"}, {"Dialog/Buttons/Accept", "Dialog/Buttons/Decline", "Dialog/Title"}},
-      {"Customize Screen", {"Title", "Exit", "Tabs"}, {}},
+      {"Customize Screen",
+       {"Title", "Exit", "Tabs", "Page BODY"},
+       {"Preview", "Page BODY/Content"}},
   };
   return cases;
 }
@@ -63,13 +65,16 @@ TEST_F(ScreenLayout, KeyElementsFitLandscapeAndPortrait) {
   auto global = engine::Resources::Load<engine::Prefab>(UIManager::kGlobalPath);
   engine::GameObject& overlay =
       world->scene().Instantiate(global->root(), &canvasObject.transform());
-  const struct { int w, h; } sizes[] = {{1920, 1080}, {1080, 1920}, {2400, 1080}, {1280, 720}};
+  const struct {
+    int w, h;
+  } sizes[] = {{1920, 1080}, {1080, 1920}, {2400, 1080}, {1080, 2400}, {1280, 720}};
   for (const ScreenCase& c : Cases()) {
     auto prefab = engine::Resources::Load<engine::Prefab>(std::string("Prefabs/UI/") + c.path);
     ASSERT_NE(prefab, nullptr) << c.path;
     engine::GameObject& screen =
         world->scene().Instantiate(prefab->root(), &canvasObject.transform());
     screen.transform().SetAsFirstSibling();
+    world->Step(1);  // Start builds what a screen makes of its templates (the shop's pages)
     for (const auto& size : sizes) {
       canvas.Layout(size.w, size.h);
       const engine::UIRect whole{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};

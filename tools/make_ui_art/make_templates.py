@@ -63,6 +63,12 @@ def panel(name, pos, size, amin=(0.5, 0.5), pivot=(0.5, 0.5), children=None, ray
     if extra_comps: comps += extra_comps
     return obj(name, comps, children)
 
+def portrait(pos, size, amin=(0.5, 0.5), pivot=(0.5, 0.5), scale=1.0):
+    """Where an element goes instead while the canvas is taller than wide."""
+    return {"type": "PortraitLayout", "portrait": {
+        "anchorMin": list(amin), "anchorMax": list(amin), "pivot": list(pivot),
+        "anchoredPosition": list(pos), "sizeDelta": list(size), "localScale": [scale, scale, 1]}}
+
 def pulse(duration=1.0):
     return {"type": "PulseText", "animationTime": duration,
             "opacityCurve": {"keys": [[0, 0.25, 0, 0], [1, 1, 0, 0]]}}
@@ -101,9 +107,9 @@ save("Main Menu", obj("Main Menu", [stretch(), {
     obj("TitleGlow", [rt((0.5, 0), None, (0.5, 0), (0, 40), (1000, 420)), img("Glow", color=[0.42, 0.78, 1.0, 0.30], raycast=False)]),
     *shadowed("Title", "AEROLUNE", 150, (0, 160), (860, 180), WHITE, (0.5, 0), (0.5, 0)),
     obj("TitleBar", [rt((0.5, 0), None, (0.5, 0), (0, 352), (320, 10)), img(color=AMBER, raycast=False)]),
-    panel("Best", (0, 392), (400, 146), (0.5, 0), (0.5, 0), [
+    panel("Best", (0, 392), (400, 160), (0.5, 0), (0.5, 0), [
         label("Caption", "最高分", 36, (0, 22), (400, 50), AMBER, (0.5, 0), (0.5, 0)),
-        label("Value", "0", 72, (0, -18), (400, 90), WHITE, (0.5, 1), (0.5, 1), rich=True),
+        label("Value", "0", 72, (0, -10), (400, 90), WHITE, (0.5, 1), (0.5, 1), rich=True),
     ]),
     obj("TapToStart", [rt((0.5, 1), None, (0.5, 1), (0, -236), (600, 120)), text("点击开始", 88), pulse(1.0)]),
     obj("Buttons", [rt((1, 1), None, (1, 1), (-32, -32), (510, 160))], [
@@ -111,7 +117,8 @@ save("Main Menu", obj("Main Menu", [stretch(), {
         round_button("Customize", "RoundAmber", "Customize", (0, 0), size=150, amin=(0.5, 0.5)),
         round_button("Settings", "RoundMint", "SoundOn", (0, 0), size=150, amin=(1, 0.5), pivot=(1, 0.5)),
     ]),
-    panel("Panel", (32, -32), (420, 170), (0, 1), (0, 1), [
+    # On the narrowest phones held upright the debug panel rises above the round buttons.
+    panel("Panel", (32, -32), (420, 170), (0, 1), (0, 1), extra_comps=[portrait((32, -380), (420, 170), (0, 1), (0, 1))], children=[
         label("Caption", "DEV", 26, (24, 12), (200, 36), [0.7, 0.85, 1, 0.8], (0, 0), (0, 0), "UpperLeft"),
         obj("RingToggle", [rt((0, 1), None, (0, 1), (20, -22), (184, 92)), img("ButtonGrey", border=[48, 48, 48, 48]),
                            {"type": "Button", "onClick": [{"target": "Main Menu", "method": "ToggleRings", "argument": ""}]}], [
@@ -138,7 +145,7 @@ save("Main Menu", obj("Main Menu", [stretch(), {
 # ---- Game screen ----
 save("Game Screen", obj("Game Screen", [stretch(), {"type": "View"}], [
     obj("ScoreGlow", [rt((0.5, 0), None, (0.5, 0), (0, -40), (480, 240)), img("Glow", color=[0.02, 0.05, 0.12, 0.45], raycast=False)]),
-    obj("Score", [rt((0.5, 0), None, (0.5, 0), (0, 30), (360, 140)), text("0", 110, rich=True)]),
+    obj("Score", [rt((0.5, 0), None, (0.5, 0), (0, 30), (300, 140)), text("0", 110, rich=True)]),
     round_button("PauseButton", "RoundSky", "Pause", (36, 28), size=120, amin=(0, 0), pivot=(0, 0)),
     obj("RingMessage", [rt((0.5, 0.5), None, (0.5, 0.5), (0, -140), (900, 230)),
                         {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False}], [
@@ -178,9 +185,9 @@ save("Game Over", obj("Game Over", [stretch(), img(color=DIM), {"type": "Gameove
 # ---- Pause and continue ----
 def overlay_screen(name, title, caption):
     return obj(name, [stretch(), img(color=DIM), {"type": "View"}], [
-        *shadowed("Title", title, 120, (0, -230), (1000, 150)),
+        *shadowed("Title", title, 120, (0, -230), (900, 150)),
         round_button("Resume", "RoundMint", "Play", (0, 10), size=240),
-        label("Caption", caption, 52, (0, 200), (1000, 80), [0.85, 0.92, 1, 1]),
+        label("Caption", caption, 52, (0, 200), (900, 80), [0.85, 0.92, 1, 1]),
     ])
 save("Pause", overlay_screen("Pause", "暂停", "继续"))
 save("Continue", overlay_screen("Continue", "复活!", "点击继续"))
@@ -223,19 +230,20 @@ def tab_template():
 
 def page_template():
     P = C + "PageTemplate/"
-    return panel("PageTemplate", (420, 40), (840, 600), children=[
+    # Sized to fit between the title and the tabs on a 20:9 phone held sideways.
+    return panel("PageTemplate", (420, 30), (840, 540), children=[
         obj("Content", [rt((0, 0), (1, 1), (0.5, 0.5), (0, 6), (-40, -60)),
-                        {"type": "ItemGrid", "cellSize": [230, 250], "spacing": [26, 20], "columns": 3, "rows": 2,
+                        {"type": "ItemGrid", "cellSize": [230, 232], "spacing": [26, 16], "columns": 3, "rows": 2,
                          "previous": P + "Prev", "next": P + "Next", "pageLabel": P + "PageLabel"}]),
         round_button("Prev", "RoundSky", "Play", (24, -12), size=84, amin=(0, 1), pivot=(0, 1),
                      extra={"disabledColor": [0.6, 0.6, 0.6, 0.4]}),
         round_button("Next", "RoundSky", "Play", (-24, -12), size=84, amin=(1, 1), pivot=(1, 1),
                      extra={"disabledColor": [0.6, 0.6, 0.6, 0.4]}),
         label("PageLabel", "1 / 1", 34, (0, -36), (200, 50), GREYTEXT, (0.5, 1), (0.5, 1)),
-    ], extra_comps=None) | {"active": False}
+    ], extra_comps=[portrait((0, 300), (840, 540))]) | {"active": False}
 
 def item_template():
-    return obj("ItemTemplate", [rt(size=(230, 250)), img("Panel", color=[0.72, 0.84, 1, 1], border=[40, 40, 40, 40]),
+    return obj("ItemTemplate", [rt(size=(230, 232)), img("Panel", color=[0.72, 0.84, 1, 1], border=[40, 40, 40, 40]),
                                 {"type": "Button", "pressedColor": [0.85, 0.9, 1, 1]}], [
         obj("Selected", [rt((0, 1), (1, 1), (0.5, 1), (0, -12), (-60, 14)), img(color=[1, 1, 1, 0.18], raycast=False)]),
         obj("Icon", [rt((0.5, 0.5), None, (0.5, 0.5), (0, -28), (140, 140)), img(raycast=False, preserveAspect=True)]),
@@ -250,14 +258,18 @@ save("Customize Screen", obj("Customize Screen", [stretch(), {
     "type": "CustomizeController", "tabsParent": C + "Tabs", "tabTemplate": C + "Tabs/TabTemplate",
     "tabGroupParent": C + "PageTemplate", "tabItemTemplate": C + "ItemTemplate"}], [
     obj("Preview", [rt((0.5, 0.5), None, (0.5, 0.5), (-470, 30), (760, 760)),
-                    {"type": "RawImage", "raycastTarget": False}, {"type": "PreviewImage"}]),
-    *shadowed("Title", "自定义", 96, (0, 124), (600, 120), WHITE, (0.5, 0), (0.5, 0)),
+                    {"type": "RawImage", "raycastTarget": False}, {"type": "PreviewImage"},
+                    # Held upright, the preview sits above the item pages instead of beside them.
+                    portrait((0, -380), (760, 760))]),
+    *shadowed("Title", "自定义", 96, (0, 120), (440, 120), WHITE, (0.5, 0), (0.5, 0)),
     page_template(),
     item_template(),
     panel("Tabs", (0, -28), (1040, 150), (0.5, 1), (0.5, 1), [
         tab_template(),
         pill_button("EarnGems", "ButtonAmber", "+10", (0, 0), (300, 104), icon="Video", fontsize=48),
-    ], extra_comps=[{"type": "ItemGrid", "cellSize": [300, 104], "spacing": [30, 0], "columns": 3, "rows": 0}]),
+    ], extra_comps=[{"type": "ItemGrid", "cellSize": [300, 104], "spacing": [30, 0], "columns": 3, "rows": 0},
+                    # Narrow enough for the tallest phones held upright.
+                    portrait((0, -28), (1040, 150), (0.5, 1), (0.5, 1), scale=0.88)]),
     round_button("Exit", "RoundSky", "Cross", (36, 28), size=120, amin=(0, 0), pivot=(0, 0)),
 ]))
 print("templates written to", os.path.normpath(OUT))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
+#include "engine/ui/PortraitLayout.h"
 
 namespace aerolune::test {
 namespace {
@@ -133,6 +134,52 @@ TEST_F(UITest, InactiveElementsAreLeftOutAndObjectsWithoutRectFillTheirParent) {
   ASSERT_NE(img.rectTransform(), nullptr);
   ExpectRect(img.rectTransform()->screenRect(), 100, 100, 300, 300);
   for (const auto& g : canvas->graphics()) EXPECT_NE(g.Get(), &hidden);
+}
+
+}  // namespace
+}  // namespace aerolune::test
+
+namespace aerolune::test {
+namespace {
+
+// An element with a second placement for portrait canvases takes the one for the canvas's
+// shape at every layout, keeps what code did to it until the shape changes, and stays where
+// it is once its PortraitLayout is disabled.
+TEST_F(UITest, PortraitLayoutFollowsTheCanvasShape) {
+  engine::RectTransform& rt =
+      Element("Preview", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-470, 0}, {760, 760});
+  auto& layout = rt.gameObject().AddComponent<engine::PortraitLayout>();
+  layout.portrait.anchoredPosition = {0, -380};
+  layout.portrait.sizeDelta = {620, 620};
+  layout.portrait.localScale = {0.5f, 0.5f, 1.0f};  // about the pivot at (540, 580)
+
+  struct Step {
+    const char* what;
+    int w, h;
+    engine::UIRect expected;
+  } steps[] = {
+      {"landscape", 1920, 1080, {960 - 470 - 380, 540 - 380, 760, 760}},
+      {"portrait", 1080, 1920, {540 - 155, 580 - 155, 310, 310}},
+      {"portrait again", 1080, 1920, {540 - 155, 580 - 155, 310, 310}},
+      {"landscape again", 1920, 1080, {960 - 470 - 380, 540 - 380, 760, 760}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    Layout(s.w, s.h);
+    ExpectRect(rt.screenRect(), s.expected.x, s.expected.y, s.expected.width, s.expected.height);
+  }
+
+  // Moved by code while portrait: the move holds until the canvas turns.
+  Layout(1080, 1920);
+  rt.anchoredPosition.x += 100;
+  Layout(1080, 1920);
+  EXPECT_NEAR(rt.screenRect().x, 540 - 155 + 100, 0.01f);
+  Layout(1920, 1080);
+  EXPECT_NEAR(rt.screenRect().x, 960 - 470 - 380, 0.01f);
+
+  layout.SetEnabled(false);
+  Layout(1080, 1920);
+  EXPECT_NEAR(rt.screenRect().width, 760, 0.01f);
 }
 
 }  // namespace
