@@ -305,17 +305,20 @@ void Preferences::SetString(const std::string& key, const std::string& value) {
   Write(key, s);
 }
 
+bool Preferences::FindRow(sqlite3_stmt* get, const std::string& key) const {
+  sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(get);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE)
+    Log::Errorf("Preferences: could not read '{}' from {}: {}", key, path_, sqlite3_errmsg(db_));
+  return false;
+}
+
 int Preferences::GetInt(const std::string& key, int defaultValue) const {
   std::lock_guard lock(mutex_);
   sqlite3_stmt* s = statements_->get;
   StatementUse use(s);
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  const int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return defaultValue;
-  if (rc != SQLITE_ROW) {
-    Log::Errorf("Preferences: could not read '{}' from {}: {}", key, path_, sqlite3_errmsg(db_));
-    return defaultValue;
-  }
+  if (!FindRow(s, key)) return defaultValue;
   if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return defaultValue;
   const sqlite3_int64 value = sqlite3_column_int64(s, 0);
   if (value < INT_MIN || value > INT_MAX) {
@@ -329,13 +332,7 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
   std::lock_guard lock(mutex_);
   sqlite3_stmt* s = statements_->get;
   StatementUse use(s);
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  const int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return defaultValue;
-  if (rc != SQLITE_ROW) {
-    Log::Errorf("Preferences: could not read '{}' from {}: {}", key, path_, sqlite3_errmsg(db_));
-    return defaultValue;
-  }
+  if (!FindRow(s, key)) return defaultValue;
   if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return defaultValue;
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 1)));

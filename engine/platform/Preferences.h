@@ -53,6 +53,9 @@ class Preferences {
   Preferences(sqlite3* db, std::string path);
   bool Prepare();
   void Write(const std::string& key, sqlite3_stmt* statement);
+  // Steps the lookup for `key`: true with its row ready to read; false when there is none
+  // or the read failed, which is logged.
+  bool FindRow(sqlite3_stmt* get, const std::string& key) const;
 
   sqlite3* db_;
   std::string path_;
