@@ -24,7 +24,8 @@ float AudioSource::VolumeOf(const Voice& v) const {
   return std::clamp(volume, 0.0f, 1.0f) * v.scale * Audio::masterVolume();
 }
 
-AudioSource::Voice AudioSource::Start(std::shared_ptr<AudioClip> what, float scale, bool looping) {
+AudioSource::Voice AudioSource::StartVoice(std::shared_ptr<AudioClip> what, float scale,
+                                           bool looping) {
   Voice v;
   v.clip = std::move(what);
   v.scale = std::clamp(scale, 0.0f, 1.0f);
@@ -40,12 +41,12 @@ AudioSource::Voice AudioSource::Start(std::shared_ptr<AudioClip> what, float sca
 void AudioSource::Play() {
   if (!isEnabledInWorld() || !clip) return;
   if (main_) Audio::backend().Stop(main_->id);
-  main_ = Start(clip, 1.0f, loop);
+  main_ = StartVoice(clip, 1.0f, loop);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
   if (!isEnabledInWorld() || !oneShot) return;
-  oneShots_.push_back(Start(std::move(oneShot), volumeScale, false));
+  oneShots_.push_back(StartVoice(std::move(oneShot), volumeScale, false));
 }
 
 void AudioSource::Stop() {

@@ -59,7 +59,7 @@ class AudioSource : public Behaviour {
     bool loop = false;
   };
 
-  Voice Start(std::shared_ptr<AudioClip> what, float scale, bool looping);
+  Voice StartVoice(std::shared_ptr<AudioClip> what, float scale, bool looping);
   bool Ended(const Voice& v, float now) const;
   float VolumeOf(const Voice& v) const;
   // Called by Audio once a frame: ends voices whose time is up, passes on volume changes.
