@@ -4,8 +4,16 @@ in vec3 a_Normal;
 in vec2 a_UV;
 in vec4 a_Color;
 
+#ifdef INSTANCED
+// Many copies in one draw: each copy's matrices come with the instance.
+in mat4 a_Model;
+in mat3 a_NormalMatrix;
+#define u_Model a_Model
+#define u_NormalMatrix a_NormalMatrix
+#else
 uniform mat4 u_Model;
 uniform mat3 u_NormalMatrix;
+#endif
 uniform mat4 u_ViewProjection;
 uniform vec4 _MainTex_ST;
 

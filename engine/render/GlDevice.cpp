@@ -52,6 +52,19 @@ GlFormat FormatOf(RenderTextureFormat f) {
   return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
 }
 
+// The mesh vertex layout, on the bound vertex array from the bound buffer.
+void MeshAttributes() {
+  const GLsizei stride = sizeof(MeshVertex);
+  auto attrib = [&](GLuint loc, GLint size, size_t offset) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+  };
+  attrib(0, 3, offsetof(MeshVertex, position));
+  attrib(1, 3, offsetof(MeshVertex, normal));
+  attrib(2, 2, offsetof(MeshVertex, uv));
+  attrib(3, 4, offsetof(MeshVertex, color));
+}
+
 bool EndsWith(const std::string& s, const char* suffix) {
   const size_t n = std::strlen(suffix);
   return s.size() > n && s.compare(s.size() - n, n, suffix) == 0;
@@ -67,6 +80,7 @@ GlDevice::GlDevice() : id_(NextDeviceId()) {
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &dynamicVao_);
   glGenBuffers(1, &dynamicVbo_);
+  glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(dynamicVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
   const GLsizei stride = sizeof(DynamicVertex);
@@ -96,6 +110,7 @@ GlDevice::~GlDevice() {
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &dynamicVao_);
   glDeleteBuffers(1, &dynamicVbo_);
+  glDeleteBuffers(1, &instanceVbo_);
   if (Graphics::device() == this) Graphics::SetDevice(nullptr);
 }
 
@@ -234,7 +249,7 @@ uint32_t GlDevice::ColorHandle(const RenderTexture& rt) {
 
 void GlDevice::EnsureMesh(const Mesh& mesh) {
   if (mesh.gpuContext != id_) {
-    mesh.gpuVao = mesh.gpuVbo = mesh.gpuIbo = 0;
+    mesh.gpuVao = mesh.gpuVbo = mesh.gpuIbo = mesh.gpuInstancedVao = 0;
     mesh.gpuVersion = 0;
     mesh.gpuContext = id_;
   }
@@ -252,15 +267,7 @@ void GlDevice::EnsureMesh(const Mesh& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
                GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(MeshVertex);
-  auto attrib = [&](GLuint loc, GLint size, size_t offset) {
-    glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-  };
-  attrib(0, 3, offsetof(MeshVertex, position));
-  attrib(1, 3, offsetof(MeshVertex, normal));
-  attrib(2, 2, offsetof(MeshVertex, uv));
-  attrib(3, 4, offsetof(MeshVertex, color));
+  MeshAttributes();
   glBindVertexArray(0);
   mesh.gpuVersion = mesh.version();
 }
@@ -304,8 +311,27 @@ void GlDevice::SetFrameUniforms(const FrameUniforms& u) {
 
 bool GlDevice::UseProgram(const Shader& shader, size_t pass) {
   if (pass >= shader.passes.size()) return false;
-  const ShaderPass& p = shader.passes[pass];
-  if (!GlProgram::Ensure(p, id_, shader.name)) return false;
+  return UseProgram(shader.passes[pass], shader.name);
+}
+
+const ShaderPass* GlDevice::InstancedPass(const ShaderPass& pass, const std::string& shaderName) {
+  if (!pass.instancedVariant) {
+    auto v = std::make_shared<ShaderPass>();
+    v->vertexSource = pass.vertexSource;
+    v->fragmentSource = pass.fragmentSource;
+    v->blend = pass.blend;
+    v->zwrite = pass.zwrite;
+    v->ztest = pass.ztest;
+    v->cull = pass.cull;
+    v->instanced = true;
+    pass.instancedVariant = std::move(v);
+  }
+  const ShaderPass& v = *pass.instancedVariant;
+  return GlProgram::Ensure(v, id_, shaderName) ? &v : nullptr;
+}
+
+bool GlDevice::UseProgram(const ShaderPass& p, const std::string& shaderName) {
+  if (!GlProgram::Ensure(p, id_, shaderName)) return false;
   if (cache_.program != p.gpuProgram) {
     glUseProgram(p.gpuProgram);
     cache_.program = p.gpuProgram;
@@ -451,24 +477,88 @@ bool GlDevice::DrawMesh(const Mesh& mesh, size_t subMesh, const Material& materi
   return true;
 }
 
+void GlDevice::SetInstances(const std::vector<MeshInstance>& instances) {
+  instanceCount_ = instances.size();
+  if (instances.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const size_t bytes = instances.size() * sizeof(MeshInstance);
+  instanceCapacity_ = std::max(bytes, instanceCapacity_);
+  // Fresh storage every time, so no draw still reading the last matrices holds this one up.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+}
+
+bool GlDevice::DrawMeshInstanced(const Mesh& mesh, size_t subMesh, const Material& material,
+                                 const Shader& shader, size_t pass, size_t first, size_t count) {
+  if (count == 0 || first + count > instanceCount_ || pass >= shader.passes.size()) return false;
+  if (subMesh >= mesh.subMeshes.size() || mesh.subMeshes[subMesh].indexCount == 0) return false;
+  const ShaderPass* p = InstancedPass(shader.passes[pass], shader.name);
+  if (!p || !UseProgram(*p, shader.name)) return false;
+  EnsureMesh(mesh);
+  constexpr GLuint kModel = GlProgram::kModelAttribute, kNormal = GlProgram::kNormalMatrixAttribute;
+  if (!mesh.gpuInstancedVao) {
+    glGenVertexArrays(1, &mesh.gpuInstancedVao);
+    glBindVertexArray(mesh.gpuInstancedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.gpuVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.gpuIbo);
+    MeshAttributes();
+    for (GLuint loc = kModel; loc < kNormal + 3; ++loc) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribDivisor(loc, 1);
+    }
+  }
+  glBindVertexArray(mesh.gpuInstancedVao);
+  // GLES 3.0 has no base instance, so the matrices' attributes start at `first` instead.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizei stride = sizeof(MeshInstance);
+  const size_t base = first * sizeof(MeshInstance);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(
+        kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(kNormal + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(MeshInstance, normalMatrix) +
+                                                  c * sizeof(glm::vec3)));
+  ApplyState(*p);
+  if (cache_.material != &material) {
+    ApplyMaterial(*p, material);
+    cache_.material = &material;
+  }
+  const SubMesh& sm = mesh.subMeshes[subMesh];
+  glDrawElementsInstanced(
+      GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+      reinterpret_cast<void*>(static_cast<size_t>(sm.firstIndex) * sizeof(uint32_t)),
+      static_cast<GLsizei>(count));
+  glBindVertexArray(0);
+  ++drawCalls_;
+  if (target_) ++target_->drawCount;
+  return true;
+}
+
+void GlDevice::UploadDynamic(const DynamicVertex* vertices, size_t count) {
+  glBindVertexArray(dynamicVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+  const size_t bytes = count * sizeof(DynamicVertex);
+  if (bytes > dynamicCapacity_) {
+    dynamicCapacity_ = std::max(bytes, dynamicCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
+}
+
 void GlDevice::DrawDynamic(const std::vector<DynamicVertex>& triangles, const Material& material,
                            const Shader& shader, size_t pass) {
   if (triangles.empty() || !UseProgram(shader, pass)) return;
   const ShaderPass& p = shader.passes[pass];
   ApplyState(p);
   ApplyMaterial(p, material);
-  cache_.material = nullptr;  // may be a temporary (UI batches)
+  cache_.material = nullptr;  // may be a temporary
   const int m = GlProgram::Location(p, "u_Model");
   if (m >= 0) glUniformMatrix4fv(m, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
-  glBindVertexArray(dynamicVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-  const size_t bytes = triangles.size() * sizeof(DynamicVertex);
-  if (bytes > dynamicCapacity_) {
-    dynamicCapacity_ = std::max(bytes, dynamicCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicCapacity_), nullptr,
-                 GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), triangles.data());
+  UploadDynamic(triangles.data(), triangles.size());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
   glBindVertexArray(0);
   ++drawCalls_;
@@ -480,14 +570,23 @@ void GlDevice::DrawUI(const UIDrawList& list, const Shader& shader) {
   SetTarget(nullptr, {0, 0, screen_->width(), screen_->height()});
   const glm::vec2 size(list.screenWidth > 0 ? list.screenWidth : screen_->width(),
                        list.screenHeight > 0 ? list.screenHeight : screen_->height());
-  std::vector<DynamicVertex> verts;
+  // Every batch's triangles go up in one upload; each batch is then a range of it.
+  uiVertices_.clear();
+  for (const UIDrawBatch& b : list.batches)
+    for (const UIVertex& v : b.vertices)
+      uiVertices_.push_back({glm::vec3(v.position, 0.0f), v.uv, v.color});
+  if (uiVertices_.empty() || !UseProgram(shader, 0)) return;
+  const ShaderPass& p = shader.passes[0];
+  const int s = GlProgram::Location(p, "u_ScreenSize");
+  if (s >= 0) glUniform2f(s, size.x, size.y);
+  const int m = GlProgram::Location(p, "u_Model");
+  if (m >= 0) glUniformMatrix4fv(m, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+  ApplyState(p);
+  UploadDynamic(uiVertices_.data(), uiVertices_.size());
   Material mat;
+  size_t first = 0;
   for (const UIDrawBatch& b : list.batches) {
     if (b.vertices.empty()) continue;
-    verts.clear();
-    verts.reserve(b.vertices.size());
-    for (const UIVertex& v : b.vertices)
-      verts.push_back({glm::vec3(v.position, 0.0f), v.uv, v.color});
     // The UI's textures are owned by the UI; the material only points at them for this draw.
     if (b.renderTexture)
       mat.SetTexture("_MainTex",
@@ -498,11 +597,14 @@ void GlDevice::DrawUI(const UIDrawList& list, const Shader& shader) {
                                                           const_cast<Texture*>(b.texture)));
     else
       mat.SetTexture("_MainTex", std::shared_ptr<Texture>());
-    if (!UseProgram(shader, 0)) return;
-    const int s = GlProgram::Location(shader.passes[0], "u_ScreenSize");
-    if (s >= 0) glUniform2f(s, size.x, size.y);
-    DrawDynamic(verts, mat, shader, 0);
+    ApplyMaterial(p, mat);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(b.vertices.size()));
+    first += b.vertices.size();
+    ++drawCalls_;
+    ++target_->drawCount;
   }
+  cache_.material = nullptr;  // the material was a temporary
+  glBindVertexArray(0);
 }
 
 void GlDevice::Blit(const RenderTexture* src, RenderTexture* dst, const Material* material,

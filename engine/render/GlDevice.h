@@ -45,6 +45,12 @@ struct DynamicVertex {
   glm::vec4 color;
 };
 
+// One copy of a mesh in an instanced draw, as the vertex stage reads it.
+struct MeshInstance {
+  glm::mat4 model;
+  glm::mat3 normalMatrix;  // inverse transpose of the model's upper 3 x 3
+};
+
 class GlDevice {
  public:
   GlDevice();
@@ -70,6 +76,14 @@ class GlDevice {
   // Draws one submesh with one pass; false when the pass cannot be used.
   bool DrawMesh(const Mesh& mesh, size_t subMesh, const Material& material, const Shader& shader,
                 size_t pass, const glm::mat4& model);
+  // The matrices the following instanced draws read, uploaded at once; they stay
+  // until the next call.
+  void SetInstances(const std::vector<MeshInstance>& instances);
+  // Draws instances [first, first + count) of the last SetInstances as copies of
+  // one submesh in one draw call; false when the pass has no instanced form (its
+  // vertex stage ignores INSTANCED) or the range is not there: draw them one by one.
+  bool DrawMeshInstanced(const Mesh& mesh, size_t subMesh, const Material& material,
+                         const Shader& shader, size_t pass, size_t first, size_t count);
   void DrawDynamic(const std::vector<DynamicVertex>& triangles, const Material& material,
                    const Shader& shader, size_t pass);
   void DrawUI(const UIDrawList& list, const Shader& shader);
@@ -93,6 +107,10 @@ class GlDevice {
   void FlushGarbage();
   void EnsureMesh(const Mesh& mesh);
   bool UseProgram(const Shader& shader, size_t pass);
+  bool UseProgram(const ShaderPass& pass, const std::string& shaderName);
+  // The pass's instanced variant, linked; null when it has none.
+  const ShaderPass* InstancedPass(const ShaderPass& pass, const std::string& shaderName);
+  void UploadDynamic(const DynamicVertex* vertices, size_t count);
   void ApplyState(const ShaderPass& pass);
   void ApplyMaterial(const ShaderPass& pass, const Material& material);
 
@@ -103,6 +121,9 @@ class GlDevice {
   std::vector<std::pair<GpuObjectKind, uint32_t>> garbage_;
   uint32_t emptyVao_ = 0, dynamicVao_ = 0, dynamicVbo_ = 0;
   size_t dynamicCapacity_ = 0;
+  uint32_t instanceVbo_ = 0;
+  size_t instanceCapacity_ = 0, instanceCount_ = 0;
+  std::vector<DynamicVertex> uiVertices_;
   uint64_t frameStamp_ = 0;  // new with every BeginFrame and SetFrameUniforms
   FrameUniforms frame_;
   RenderTexture* target_ = nullptr;

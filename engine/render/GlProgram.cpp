@@ -19,16 +19,18 @@ std::map<uint32_t, std::vector<GlUniform>>& UniformTable() {
   return table;
 }
 
-std::string Prelude(GLenum stage) {
+std::string Prelude(GLenum stage, bool instanced) {
   std::string p =
       epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
   p += stage == GL_VERTEX_SHADER ? "#define VERTEX 1\n" : "#define FRAGMENT 1\n";
+  if (instanced) p += "#define INSTANCED 1\n";
   p += "#line 1\n";
   return p;
 }
 
-GLuint Compile(GLenum stage, const std::string& source, const std::string& shaderName) {
-  const std::string text = Prelude(stage) + source;
+GLuint Compile(GLenum stage, const std::string& source, const std::string& shaderName,
+               bool instanced) {
+  const std::string text = Prelude(stage, instanced) + source;
   const char* src = text.c_str();
   GLuint s = glCreateShader(stage);
   glShaderSource(s, 1, &src, nullptr);
@@ -61,8 +63,8 @@ bool GlProgram::Ensure(const ShaderPass& pass, uint32_t context, const std::stri
   if (pass.gpuProgram) return true;
   if (pass.gpuFailed) return false;
   pass.gpuFailed = true;  // until proven otherwise
-  const GLuint vs = Compile(GL_VERTEX_SHADER, pass.vertexSource, shaderName);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, pass.fragmentSource, shaderName);
+  const GLuint vs = Compile(GL_VERTEX_SHADER, pass.vertexSource, shaderName, pass.instanced);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, pass.fragmentSource, shaderName, pass.instanced);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -75,6 +77,8 @@ bool GlProgram::Ensure(const ShaderPass& pass, uint32_t context, const std::stri
   glBindAttribLocation(prog, 1, "a_Normal");
   glBindAttribLocation(prog, 2, "a_UV");
   glBindAttribLocation(prog, 3, "a_Color");
+  glBindAttribLocation(prog, kModelAttribute, "a_Model");
+  glBindAttribLocation(prog, kNormalMatrixAttribute, "a_NormalMatrix");
   glLinkProgram(prog);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -86,6 +90,14 @@ bool GlProgram::Ensure(const ShaderPass& pass, uint32_t context, const std::stri
     std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
     glGetProgramInfoLog(prog, len, nullptr, log.data());
     Log::Errorf("Shader {} does not link: {}", shaderName, log.c_str());
+    glDeleteProgram(prog);
+    return false;
+  }
+  // An instanced variant whose source ignores INSTANCED would draw every copy at
+  // one place; it is dropped quietly and the pass draws one by one. (a_NormalMatrix
+  // may be compiled out by a fragment stage that ignores normals.)
+  if (pass.instanced &&
+      glGetAttribLocation(prog, "a_Model") != static_cast<GLint>(kModelAttribute)) {
     glDeleteProgram(prog);
     return false;
   }

@@ -18,7 +18,14 @@ struct GlUniform {
 
 class GlProgram {
  public:
-  // Links the pass if needed; false (logged once) when it does not compile.
+  // Where instanced passes read their per-instance matrices: a_Model takes four
+  // locations from here, a_NormalMatrix three.
+  static constexpr unsigned kModelAttribute = 4;
+  static constexpr unsigned kNormalMatrixAttribute = 8;
+
+  // Links the pass if needed; false (logged once) when it does not compile. An
+  // instanced pass gets INSTANCED defined, and fails quietly when its vertex
+  // stage does not read a_Model.
   static bool Ensure(const ShaderPass& pass, uint32_t context, const std::string& shaderName);
   static int Location(const ShaderPass& pass, const std::string& name);
   // The pass's uniforms whose names start with '_' (material properties), by location.

@@ -37,9 +37,10 @@ Mesh& Mesh::operator=(const Mesh& other) {
 
 void Mesh::ReleaseGpu() {
   Graphics::ReleaseLater(GpuObjectKind::VertexArray, gpuVao, gpuContext);
+  Graphics::ReleaseLater(GpuObjectKind::VertexArray, gpuInstancedVao, gpuContext);
   Graphics::ReleaseLater(GpuObjectKind::Buffer, gpuVbo, gpuContext);
   Graphics::ReleaseLater(GpuObjectKind::Buffer, gpuIbo, gpuContext);
-  gpuVao = gpuVbo = gpuIbo = 0;
+  gpuVao = gpuVbo = gpuIbo = gpuInstancedVao = 0;
 }
 
 void Mesh::MarkChanged() {

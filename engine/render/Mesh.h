@@ -63,6 +63,8 @@ class Mesh {
 
   // The renderer's handles (vertex array, vertex and index buffers); 0 until uploaded.
   mutable uint32_t gpuVao = 0, gpuVbo = 0, gpuIbo = 0;
+  // The same buffers plus the per-instance matrices, for instanced draws; 0 until one.
+  mutable uint32_t gpuInstancedVao = 0;
   mutable uint32_t gpuVersion = 0;
   mutable uint32_t gpuContext = 0;  // Graphics::contextId() at upload
 

@@ -28,7 +28,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kTransparentQueue = 2500;
+constexpr int kTransparentQueue = DrawOrder::kTransparentQueue;
 constexpr int kTemporaryKeepFrames = 120;
 
 std::shared_ptr<Material> MakeMaterial(const std::string& shaderPath, const char* name) {
@@ -196,7 +196,7 @@ void SceneRenderer::DrawView(Camera& camera, RenderTexture* target, glm::ivec4 v
       if (!m) m = defaultMaterial_.get();
       const Shader* shader = m->shader() ? m->shader().get() : defaultMaterial_->shader().get();
       if (!shader) continue;
-      items_.push_back({m->renderQueue(), distance, shader, m, r, nullptr, s, model});
+      items_.push_back({{m->renderQueue(), distance, shader, m, &mesh, s}, nullptr, model});
     }
   }
   for (const ParticleSystem* ps : particleSystems_) {
@@ -208,24 +208,50 @@ void SceneRenderer::DrawView(Camera& camera, RenderTexture* target, glm::ivec4 v
                                                         : particleAdditive_.get();
     if (!m->shader()) continue;
     const float distance = glm::dot(ps->transform().position() - eye, forward);
-    items_.push_back({std::max(m->renderQueue(), kTransparentQueue), distance, m->shader().get(), m,
-                      nullptr, ps, 0, glm::mat4(1.0f)});
+    items_.push_back({{std::max(m->renderQueue(), kTransparentQueue), distance, m->shader().get(),
+                       m, nullptr, 0},
+                      ps,
+                      glm::mat4(1.0f)});
   }
-  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.queue >= kTransparentQueue) return a.distance > b.distance;
-    if (a.shader != b.shader) return a.shader < b.shader;
-    if (a.material != b.material) return a.material < b.material;
-    return a.distance < b.distance;
-  });
-  for (const DrawItem& it : items_) {
-    if (it.particles) {
-      DrawParticles(*it.particles, *it.material, *it.shader, u.view);
+  std::sort(items_.begin(), items_.end(),
+            [](const DrawItem& a, const DrawItem& b) { return DrawOrder::Before(a.key, b.key); });
+  keys_.clear();
+  for (const DrawItem& it : items_) keys_.push_back(it.key);
+  DrawOrder::Runs(keys_, runs_);
+  const std::vector<size_t>& runs = runs_;
+
+  // A run of copies of one submesh is one instanced draw. Only single-pass shaders:
+  // a run drawn pass by pass would layer differently from copies drawn one by one.
+  auto instanced = [&](size_t first, size_t n) {
+    return n > 1 && items_[first].key.shader->passes.size() == 1;
+  };
+  instances_.clear();
+  for (size_t first = 0, r = 0; r < runs.size(); first += runs[r++]) {
+    if (!instanced(first, runs[r])) continue;
+    for (size_t i = first; i < first + runs[r]; ++i) {
+      const glm::mat4& model = items_[i].model;
+      instances_.push_back({model, glm::transpose(glm::inverse(glm::mat3(model)))});
+    }
+  }
+  device_.SetInstances(instances_);
+
+  size_t instance = 0;
+  for (size_t first = 0, r = 0; r < runs.size(); first += runs[r++]) {
+    const DrawItem& head = items_[first];
+    const DrawKey& k = head.key;
+    if (head.particles) {
+      DrawParticles(*head.particles, *k.material, *k.shader, u.view);
       continue;
     }
-    const Mesh& mesh = *it.renderer->GetComponent<MeshFilter>()->mesh;
-    for (size_t p = 0; p < it.shader->passes.size(); ++p)
-      device_.DrawMesh(mesh, it.subMesh, *it.material, *it.shader, p, it.model);
+    if (instanced(first, runs[r])) {
+      const bool drawn = device_.DrawMeshInstanced(*k.mesh, k.subMesh, *k.material, *k.shader, 0,
+                                                   instance, runs[r]);
+      instance += runs[r];
+      if (drawn) continue;
+    }
+    for (size_t i = first; i < first + runs[r]; ++i)
+      for (size_t p = 0; p < k.shader->passes.size(); ++p)
+        device_.DrawMesh(*k.mesh, k.subMesh, *k.material, *k.shader, p, items_[i].model);
   }
 }
 

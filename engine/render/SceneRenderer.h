@@ -2,7 +2,8 @@
 // texture draw first, then screen cameras, each in order of depth; a camera
 // with image effects draws into a temporary texture that its effects pass
 // along, the last one landing in the camera's target. Then the UI draw list
-// goes over the screen. Relies on GlDevice for every GL call and on the
+// goes over the screen. Neighbouring draws of one mesh with one single-pass
+// material go out as one instanced draw. Relies on GlDevice for every GL call and on the
 // scene's Camera, Light, MeshRenderer and ParticleSystem components.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/DrawOrder.h"
 #include "engine/render/GlDevice.h"
 
 namespace engine {
@@ -48,13 +50,8 @@ class SceneRenderer {
 
  private:
   struct DrawItem {
-    int queue;
-    float distance;
-    const Shader* shader;
-    const Material* material;
-    const MeshRenderer* renderer;  // null for particles
-    const ParticleSystem* particles;
-    size_t subMesh;
+    DrawKey key;
+    const ParticleSystem* particles;  // null for meshes
     glm::mat4 model;
   };
 
@@ -70,6 +67,9 @@ class SceneRenderer {
   std::vector<MeshRenderer*> renderers_;
   std::vector<ParticleSystem*> particleSystems_;
   std::vector<DrawItem> items_;
+  std::vector<DrawKey> keys_;
+  std::vector<size_t> runs_;
+  std::vector<MeshInstance> instances_;
   std::vector<DynamicVertex> scratch_;
   RenderStats stats_;
 };

@@ -32,8 +32,11 @@ E ReadWord(const nlohmann::json& pass, const char* key, E fallback, const std::s
 }  // namespace
 
 Shader::~Shader() {
-  for (ShaderPass& p : passes)
+  for (ShaderPass& p : passes) {
     Graphics::ReleaseLater(GpuObjectKind::Program, p.gpuProgram, p.gpuContext);
+    if (const ShaderPass* v = p.instancedVariant.get())
+      Graphics::ReleaseLater(GpuObjectKind::Program, v->gpuProgram, v->gpuContext);
+  }
 }
 
 std::shared_ptr<Shader> Shader::FromJson(

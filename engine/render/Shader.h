@@ -64,6 +64,13 @@ struct ShaderPass {
   mutable bool gpuFailed = false;  // compile errors are logged once, then the pass is skipped
   mutable std::unordered_map<std::string, int> uniformLocations;
   mutable uint64_t gpuFrameStamp = 0;  // which camera's shared uniforms it holds
+
+  // The same pass compiled with INSTANCED defined, made on first instanced draw:
+  // its vertex stage reads the model and normal matrices per instance
+  // (a_Model, a_NormalMatrix) instead of from uniforms. A pass whose source
+  // ignores INSTANCED yields a variant marked failed, and draws one by one.
+  bool instanced = false;
+  mutable std::shared_ptr<ShaderPass> instancedVariant;
 };
 
 class Shader {

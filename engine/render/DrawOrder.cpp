@@ -1,0 +1,32 @@
+// The draw sort and the grouping of neighbours into instanced draws.
+// Relies on DrawKey alone.
+#include "engine/render/DrawOrder.h"
+
+namespace engine {
+
+bool DrawOrder::Before(const DrawKey& a, const DrawKey& b) {
+  if (a.queue != b.queue) return a.queue < b.queue;
+  if (a.queue >= kTransparentQueue) return a.distance > b.distance;
+  if (a.shader != b.shader) return a.shader < b.shader;
+  if (a.material != b.material) return a.material < b.material;
+  if (a.mesh != b.mesh) return a.mesh < b.mesh;
+  if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+  return a.distance < b.distance;
+}
+
+bool DrawOrder::SharesDraw(const DrawKey& a, const DrawKey& b) {
+  return a.mesh && a.mesh == b.mesh && a.subMesh == b.subMesh && a.queue == b.queue &&
+         a.shader == b.shader && a.material == b.material;
+}
+
+void DrawOrder::Runs(const std::vector<DrawKey>& keys, std::vector<size_t>& runs) {
+  runs.clear();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0 && SharesDraw(keys[i - 1], keys[i]))
+      ++runs.back();
+    else
+      runs.push_back(1);
+  }
+}
+
+}  // namespace engine
