@@ -4,6 +4,7 @@
 // and stb_image_write. Fixed frame times and seeds keep the pictures the same run to run.
 #include <stb/stb_image_write.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -28,6 +29,12 @@ namespace {
 
 constexpr int kSize = 256;
 constexpr float kDt = 1.0f / 60.0f;
+// Where the trail camera starts: behind the helicopter's start and a little above, so the last
+// half second of trail fills the card and the helicopter itself is just out of view.
+const glm::vec3 kTrailView{-1.2f, 0.09f, -5.0f};
+// The swoop: height in units and how fast it turns (radians per second).
+constexpr float kSwoop = 0.2f;
+constexpr float kSwoopRate = 7.0f;
 // The body every trail icon is made behind, hidden so only the trail shows.
 constexpr const char* kTrailCarrier = "Prefabs/Bodies/Classic";
 
@@ -101,15 +108,18 @@ int main(int argc, char** argv) {
     engine::Random::Shared().Seed(1);
     engine::Scene scene;
     engine::PhysicsWorld::Attach(scene);
-    engine::Camera& cam = MakeCamera(scene, {-1.9f, 0.1f, -5.0f}, {-1.9f, 0.1f, 0.0f}, 1.35f);
+    engine::Camera& cam = MakeCamera(scene, kTrailView, kTrailView + glm::vec3(0, 0, 5), 0.62f);
     AddLight(scene);
     if (carrier && trail->trail) {
       engine::GameObject& copter = scene.Instantiate(carrier->root());
       auto* skin = copter.GetComponent<aerolune::SkinBehaviour>();
       if (skin) skin->SpawnTrail(trail->trail);
-      // The trail streams out behind a helicopter flying at the game's opening pace.
+      // The trail streams out behind a helicopter flying at the game's opening pace and
+      // swooping up, so the icon shows a curve across the card rather than a thin line.
       for (int i = 0; i < 90; ++i) {
-        copter.transform().Translate({4.5f * kDt, 0.0f, 0.0f}, engine::Space::World);
+        const float t = static_cast<float>(i) * kDt;
+        const float climb = kSwoop * std::cos(t * kSwoopRate) * kSwoopRate * kDt;
+        copter.transform().Translate({4.5f * kDt, climb, 0.0f}, engine::Space::World);
         cam.transform().Translate({4.5f * kDt, 0.0f, 0.0f}, engine::Space::World);
         scene.Frame(kDt);
       }
