@@ -9,30 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/audio/VorbisError.h"
 #include "engine/content/ContentError.h"
 
 namespace engine {
 
 namespace {
-const char* VorbisError(int code) {
-  switch (code) {
-    case OV_EREAD:
-      return "read error";
-    case OV_ENOTVORBIS:
-      return "not an Ogg Vorbis stream";
-    case OV_EVERSION:
-      return "unsupported Vorbis version";
-    case OV_EBADHEADER:
-      return "bad Vorbis header";
-    case OV_EFAULT:
-      return "decoder fault";
-    case OV_EBADLINK:
-      return "damaged stream";
-    default:
-      return "unreadable stream";
-  }
-}
-
 struct VorbisFile {
   OggVorbis_File file{};
   bool open = false;

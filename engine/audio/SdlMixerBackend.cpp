@@ -1,5 +1,6 @@
-// Playing voices through SDL_mixer channels, clips handed over as in-memory WAVs.
-// Relies on SDL2_mixer, which converts them to the format the device opened with.
+// Playing voices through SDL_mixer channels, clips handed over as they are where the
+// device takes them, else as in-memory WAVs; streamed clips through the music hook.
+// Relies on SDL2_mixer, which converts WAVs to the format the device opened with.
 #include "engine/audio/SdlMixerBackend.h"
 
 #include <SDL.h>
@@ -36,7 +37,17 @@ std::vector<uint8_t> WavImage(const AudioClip& clip) {
   PutLe(out, 16, 2);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   PutLe(out, dataBytes, 4);
-  for (int16_t s : clip.data()) PutLe(out, static_cast<uint16_t>(s), 2);
+  const size_t header = out.size();
+  out.resize(header + dataBytes);
+  if constexpr (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+    std::memcpy(out.data() + header, clip.data().data(), dataBytes);
+  } else {
+    size_t at = header;
+    for (int16_t s : clip.data()) {
+      out[at++] = static_cast<uint8_t>(static_cast<uint16_t>(s));
+      out[at++] = static_cast<uint8_t>(static_cast<uint16_t>(s) >> 8);
+    }
+  }
   return out;
 }
 
@@ -49,7 +60,34 @@ void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
   Mix_FreeChunk(chunk);
 }
 
-SdlMixerBackend::SdlMixerBackend() : channelVoice_(kChannels, 0) {}
+SdlMixerBackend::SdlMixerBackend(int frequency, uint16_t format, int channels)
+    : channelVoice_(kChannels, 0) {
+  deviceTakesClips_ = frequency == AudioClip::kFrequency && format == AUDIO_S16SYS && channels == 2;
+  if (!deviceTakesClips_) {
+    toDevice_ = SDL_NewAudioStream(AUDIO_S16SYS, 2, AudioClip::kFrequency, format,
+                                   static_cast<Uint8>(channels), frequency);
+    if (!toDevice_) Log::Errorf("Audio: streamed clips stay silent: {}", SDL_GetError());
+  }
+  mixed_.resize(2048);
+  Mix_HookMusic(&SdlMixerBackend::MixStreams, this);
+}
+
+void SdlMixerBackend::MixStreams(void* self, uint8_t* stream, int bytes) {
+  auto& b = *static_cast<SdlMixerBackend*>(self);
+  if (b.deviceTakesClips_) {
+    b.streams_.Mix(reinterpret_cast<int16_t*>(stream), bytes / 4);
+    return;
+  }
+  if (!b.toDevice_) {
+    std::memset(stream, 0, static_cast<size_t>(bytes));
+    return;
+  }
+  while (SDL_AudioStreamAvailable(b.toDevice_) < bytes) {
+    b.streams_.Mix(b.mixed_.data(), static_cast<int>(b.mixed_.size() / 2));
+    SDL_AudioStreamPut(b.toDevice_, b.mixed_.data(), static_cast<int>(b.mixed_.size() * 2));
+  }
+  SDL_AudioStreamGet(b.toDevice_, stream, bytes);
+}
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -62,12 +100,18 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
     return nullptr;
   }
   Mix_AllocateChannels(kChannels);
-  return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend());
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(frequency, format, channels));
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
+  Mix_HookMusic(nullptr, nullptr);
   Mix_HaltChannel(-1);
+  streams_.StopAll();
   chunks_.clear();
+  if (toDevice_) SDL_FreeAudioStream(toDevice_);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -79,9 +123,15 @@ std::string SdlMixerBackend::name() const {
 
 Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
   if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk.get();
-  const std::vector<uint8_t> wav = WavImage(*clip);
-  Mix_Chunk* chunk =
-      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  Mix_Chunk* chunk = nullptr;
+  if (deviceTakesClips_ && clip->channels() == 2) {
+    // The mixer plays the clip's own samples; the cache holds the clip while they are used.
+    auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->data().data()));
+    chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip->data().size() * sizeof(int16_t)));
+  } else {
+    const std::vector<uint8_t> wav = WavImage(*clip);
+    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  }
   if (!chunk) {
     Log::Errorf("Audio: cannot prepare '{}': {}", clip->name(), Mix_GetError());
     return nullptr;
@@ -99,6 +149,10 @@ int SdlMixerBackend::ChannelOf(VoiceId voice) const {
 
 VoiceId SdlMixerBackend::Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
   if (!clip) return 0;
+  if (clip->streamed()) {
+    const VoiceId id = next_++;
+    return streams_.Play(id, *clip, volume, loop) ? id : 0;
+  }
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return 0;
   // Pick the channel first so its volume is set before the first sample sounds.
@@ -121,6 +175,7 @@ VoiceId SdlMixerBackend::Play(const std::shared_ptr<AudioClip>& clip, float volu
 }
 
 void SdlMixerBackend::Stop(VoiceId voice) {
+  if (streams_.Stop(voice)) return;
   if (int channel = ChannelOf(voice); channel >= 0) {
     Mix_HaltChannel(channel);
     channelVoice_[static_cast<size_t>(channel)] = 0;
@@ -129,10 +184,12 @@ void SdlMixerBackend::Stop(VoiceId voice) {
 }
 
 void SdlMixerBackend::SetVolume(VoiceId voice, float volume) {
+  if (streams_.SetVolume(voice, volume)) return;
   if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
 }
 
 void SdlMixerBackend::SetPaused(VoiceId voice, bool paused) {
+  if (streams_.SetPaused(voice, paused)) return;
   if (int channel = ChannelOf(voice); channel >= 0) {
     if (paused)
       Mix_Pause(channel);
@@ -142,6 +199,7 @@ void SdlMixerBackend::SetPaused(VoiceId voice, bool paused) {
 }
 
 void SdlMixerBackend::SetAllPaused(bool paused) {
+  streams_.SetAllPaused(paused);
   if (paused)
     Mix_Pause(-1);
   else

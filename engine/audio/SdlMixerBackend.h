@@ -1,5 +1,6 @@
-// The audio backend that plays through SDL_mixer: one mixer channel per voice,
-// 32 of them so one-shots overlap. Relies on SDL2_mixer and AudioClip samples.
+// The audio backend that plays through SDL_mixer: one mixer channel per decoded voice,
+// 32 of them so one-shots overlap; streamed clips play through its music hook.
+// Relies on SDL2_mixer, AudioClip samples and StreamMixer.
 #pragma once
 
 #include <map>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/StreamMixer.h"
 
 struct Mix_Chunk;
+struct _SDL_AudioStream;
 
 namespace engine {
 
@@ -29,7 +32,9 @@ class SdlMixerBackend : public AudioBackend {
   void SetAllPaused(bool paused) override;
 
  private:
-  SdlMixerBackend();
+  SdlMixerBackend(int frequency, uint16_t format, int channels);
+  // SDL_mixer's music hook, on the audio thread.
+  static void MixStreams(void* self, uint8_t* stream, int bytes);
   Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip);
   // The channel still playing this voice, or -1 once the mixer gave it to another.
   int ChannelOf(VoiceId voice) const;
@@ -44,6 +49,11 @@ class SdlMixerBackend : public AudioBackend {
   std::map<const AudioClip*, CachedChunk> chunks_;
   std::vector<VoiceId> channelVoice_;  // which voice each channel last started
   std::map<VoiceId, int> voiceChannel_;
+  StreamMixer streams_;
+  // Set when the device did not open in the clip format (16-bit stereo at 44100 Hz).
+  _SDL_AudioStream* toDevice_ = nullptr;
+  std::vector<int16_t> mixed_;
+  bool deviceTakesClips_ = false;
   VoiceId next_ = 1;
   bool warnedFull_ = false;
 };
