@@ -11,10 +11,13 @@ void OnTrigger::AddListener(engine::Component& listener) {
 }
 
 void OnTrigger::OnTriggerEnter(engine::Collider& other) {
-  const auto listeners = listeners_;  // a listener may add another while we call
-  for (const auto& ref : listeners)
+  // A listener may add another while we call: it hears from the next contact on,
+  // and the handle is copied out because the list may move as it grows.
+  for (size_t i = 0, n = listeners_.size(); i < n; ++i) {
+    const engine::Ref<engine::Component> ref = listeners_[i];
     if (auto* listener = dynamic_cast<ITriggerListener*>(ref.Get()))
       listener->OnTrigger(gameObject(), other);
+  }
 }
 
 }  // namespace aerolune

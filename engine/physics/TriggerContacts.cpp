@@ -40,11 +40,10 @@ void TriggerContacts::Forget(const Collider& collider) {
 
 void TriggerContacts::Notify(GameObject& receiver, Collider& other) {
   // Callbacks may add components; only those present now hear of the contact.
-  std::vector<Ref<Component>> targets;
-  targets.reserve(receiver.components().size());
-  for (const auto& c : receiver.components()) targets.emplace_back(c.get());
+  targets_.clear();
+  for (const auto& c : receiver.components()) targets_.emplace_back(c.get());
   const Ref<Collider> otherRef(other);
-  for (const Ref<Component>& r : targets) {
+  for (const Ref<Component>& r : targets_) {
     Component* c = r.Get();
     if (!c || !c->isEnabledInWorld() || !otherRef) continue;
     try {
@@ -57,9 +56,9 @@ void TriggerContacts::Notify(GameObject& receiver, Collider& other) {
 }
 
 void TriggerContacts::Deliver() {
-  std::vector<Pair> pending;
-  std::swap(pending, began_);
-  for (const Pair& p : pending) {
+  // Callbacks may forget colliders, which edits began_, so the delivery runs on its own list.
+  std::swap(delivering_, began_);
+  for (const Pair& p : delivering_) {
     // An earlier callback may have destroyed or switched off either side.
     Collider* a = p.a.collider.Get();
     Collider* b = p.b.collider.Get();
@@ -76,6 +75,7 @@ void TriggerContacts::Deliver() {
       }
     }
   }
+  delivering_.clear();
 }
 
 }  // namespace engine

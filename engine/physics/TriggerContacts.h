@@ -42,11 +42,14 @@ class TriggerContacts {
   static uint64_t KeyOf(const Object& o) {
     return (uint64_t(o.id().index) << 32) | o.id().generation;
   }
-  static void Notify(GameObject& receiver, Collider& other);
+  void Notify(GameObject& receiver, Collider& other);
 
+  // Every list keeps its capacity from step to step, so a steady world allocates nothing.
   std::vector<Pair> previous_;  // sorted by key
   std::vector<Pair> current_;
   std::vector<Pair> began_;
+  std::vector<Pair> delivering_;
+  std::vector<Ref<Component>> targets_;
 };
 
 }  // namespace engine
