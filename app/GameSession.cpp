@@ -18,15 +18,15 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/WindowBackend.h"
-#include "engine/ui/Canvas.h"
 #include "engine/math/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/WindowBackend.h"
+#include "engine/ui/Canvas.h"
 #include "game/RequiredResources.h"
 #include "game/RunSummary.h"
 
@@ -73,11 +73,20 @@ void RemoveLocalAdNetwork() {
   engine::AdSdk::SetInstance(nullptr);
 }
 
-void WriteSummary(const std::string& path, int frames) {
+void WriteSummary(const std::string& path, int frames, const engine::Backend& backend) {
   nlohmann::json summary;
   summary["frames"] = frames;
   summary["time"] = engine::Time::time();
   summary["errors"] = engine::Log::ErrorCount();
+  // Every run with a window reports them; zeros until a second picture was shown.
+  if (const engine::FrameTimes* times = backend.frameTimes()) {
+    const engine::FrameTimes::Figures f = times->figures().value_or(engine::FrameTimes::Figures{});
+    summary["frameTimes"] = {{"median", f.medianMs},
+                             {"p95", f.p95Ms},
+                             {"p99", f.p99Ms},
+                             {"max", f.maxMs},
+                             {"frames", f.frames}};
+  }
   AddRunSummary(summary);
   std::ofstream out(path);
   out << summary.dump(2) << "\n";
@@ -122,7 +131,8 @@ void GameSession::WireFrameStages() {
   scene_->AddHook(engine::FrameStage::Events, [this] {
     const int w = backend_->width(), h = backend_->height();
     engine::Canvas::LayoutAll(*scene_, w, h);
-    for (const std::string& path : engine::Input::scriptedClicks()) events_.ClickPath(*scene_, path);
+    for (const std::string& path : engine::Input::scriptedClicks())
+      events_.ClickPath(*scene_, path);
     events_.Process(*scene_,
                     {engine::Input::GetMouseButtonDown(0), engine::Input::GetMouseButton(0),
                      engine::Input::GetMouseButtonUp(0), engine::Input::mousePosition()},
@@ -145,7 +155,8 @@ int GameSession::Start(const Options& o) {
   if (!logFile_) engine::Log::Errorf("Cannot open the log file in {}", dataDir_);
 
   auto& settings = engine::Settings::Instance();
-  // Development aids are on in development builds unless content or the command line says otherwise.
+  // Development aids are on in development builds unless content or the command line says
+  // otherwise.
   settings.SetBuildDefault("development", AEROLUNE_DEVELOPMENT ? "true" : "false");
   try {
     settings.LoadFolder((fs::path(engine::Resources::Root()) / "Settings").string());
@@ -233,7 +244,7 @@ void GameSession::Stop() {
   stopped_ = true;
   if (!scene_) return;
   scene_->BroadcastApplicationQuit();
-  if (!options_.summaryPath.empty()) WriteSummary(options_.summaryPath, frame_);
+  if (!options_.summaryPath.empty()) WriteSummary(options_.summaryPath, frame_, *backend_);
   scene_.reset();
   RemoveLocalAdNetwork();
   // Cached templates hold objects of their own; they go with the session.

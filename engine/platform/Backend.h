@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/FrameTimes.h"
+
 namespace engine {
 
 class Scene;
@@ -30,6 +32,8 @@ class Backend {
   virtual int width() const = 0;
   virtual int height() const = 0;
   virtual bool hasWindow() const = 0;
+  // Present-to-present times of the pictures shown; null where nothing is shown.
+  virtual const FrameTimes* frameTimes() const { return nullptr; }
 };
 
 // No window, no audio device, no GL: every component still runs.

@@ -194,9 +194,11 @@ void WindowBackend::Render(Scene& scene) {
     const auto submitted = clock::now();
     device_->Present(drawableWidth_, drawableHeight_);
     SDL_GL_SwapWindow(window_);
+    const auto presented = clock::now();
+    frameTimes_.Presented(presented);
     RenderStats& s = renderer_->stats();
     s.submitSeconds = std::chrono::duration<double>(submitted - start).count();
-    s.presentSeconds = std::chrono::duration<double>(clock::now() - submitted).count();
+    s.presentSeconds = std::chrono::duration<double>(presented - submitted).count();
     hasFrame_ = true;
   }
   WaitForFrameCap();

@@ -45,6 +45,7 @@ class WindowBackend : public Backend {
   int width() const override { return drawableWidth_; }
   int height() const override { return drawableHeight_; }
   bool hasWindow() const override { return true; }
+  const FrameTimes* frameTimes() const override { return &frameTimes_; }
 
   // Window size in screen points (differs from width() on high-DPI displays).
   int windowWidth() const { return windowWidth_; }
@@ -73,6 +74,7 @@ class WindowBackend : public Backend {
   int drawableWidth_ = 0, drawableHeight_ = 0, windowWidth_ = 0, windowHeight_ = 0;
   bool focused_ = true, minimised_ = false, paused_ = false, quit_ = false;
   bool hasFrame_ = false;
+  FrameTimes frameTimes_;
   std::chrono::steady_clock::time_point lastFrame_{};
 };
 

@@ -78,6 +78,31 @@ TEST_F(ExecutableTest, HeadlessRunWritesItsSummary) {
   EXPECT_TRUE(fs::exists(dir / "data" / "aerolune.log"));
 }
 
+TEST_F(ExecutableTest, OnlyRunsWithAWindowReportTheirFrameTimes) {
+  struct Case {
+    const char* flags;
+    bool window;
+  };
+  for (const Case& c : {Case{"--headless", false}, Case{"--window 320x180", true}}) {
+    const fs::path summary = dir / "summary.json";
+    fs::remove(summary);
+    const RunResult r = Exec(std::string(c.flags) + " --frames 12 --seed 7 " + DataDir() +
+                                 " --summary " + summary.string(),
+                             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(r.status, 0) << c.flags << "\n" << r.output;
+    const nlohmann::json s = nlohmann::json::parse(std::ifstream(summary));
+    ASSERT_EQ(s.contains("frameTimes"), c.window) << c.flags << "\n" << s.dump(2);
+    if (!c.window) continue;
+    const nlohmann::json& t = s["frameTimes"];
+    EXPECT_EQ(t["frames"], 11) << "intervals between twelve pictures";
+    const double median = t["median"], p95 = t["p95"], p99 = t["p99"], max = t["max"];
+    EXPECT_GT(median, 0.0);
+    EXPECT_LE(median, p95);
+    EXPECT_LE(p95, p99);
+    EXPECT_LE(p99, max);
+  }
+}
+
 TEST_F(ExecutableTest, BrokenContentStopsStartUpAndWritesNoPreferences) {
   // A copy of the real content with one template broken.
   const fs::path content = dir / "content";
