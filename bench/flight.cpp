@@ -35,8 +35,12 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -82,8 +86,11 @@ std::string TempDir() {
 
 void BM_SteadyFlightFrame(benchmark::State& state) {
   Flight flight(TempDir());
-  for (int i = 0; i < 120; ++i) flight.Step();  // past the start-up stretch
+  // Past the start-up stretch and the first rings and gems, whose first passes fill
+  // the pools that later frames reuse.
+  for (int i = 0; i < 600; ++i) flight.Step();
   std::vector<double> frameNs;
+  frameNs.reserve(static_cast<size_t>(state.max_iterations));  // so its own growth is not counted
   long quietFrames = 0, quietFramesAllocating = 0;
   for (auto _ : state) {
     GameManager& gm = *GameManager::instance;

@@ -22,6 +22,10 @@ class Pool {
   // Makes `prefill` items in advance, each deactivated by its own OnAddToPool.
   Pool(engine::Scene& scene, const T& prototype, int prefill)
       : scene_(&scene), prototype_(&prototype.gameObject()) {
+    // Both lists hold room for every item a run is likely to make, so play does not grow them.
+    const size_t room = static_cast<size_t>(std::max(prefill, 0)) * 2 + 16;
+    pooled_.reserve(room);
+    unpooled_.reserve(room);
     for (int i = 0; i < prefill; ++i) Add(MakeCopy());
   }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -17,9 +18,11 @@ class NullAudioBackend : public AudioBackend {
     bool paused = false;
   };
 
+  NullAudioBackend() { spare_.reserve(kSpareNodes); }
+
   std::string name() const override { return "silent"; }
   VoiceId Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override;
-  void Stop(VoiceId voice) override { voices_.erase(voice); }
+  void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;
   void SetPaused(VoiceId voice, bool paused) override;
   void SetAllPaused(bool paused) override { allPaused_ = paused; }
@@ -30,6 +33,9 @@ class NullAudioBackend : public AudioBackend {
 
  private:
   std::map<VoiceId, Voice> voices_;
+  // Nodes of stopped voices, used again so a steady game allocates nothing per sound.
+  static constexpr size_t kSpareNodes = 64;
+  std::vector<std::map<VoiceId, Voice>::node_type> spare_;
   VoiceId next_ = 1;
   bool allPaused_ = false;
 };

@@ -37,7 +37,9 @@ void WaitUntil::await_suspend(Routine::Handle h) {
   h.promise().state->until = std::move(predicate);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { BeginWait(h, WaitKind::NextFrame); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+  BeginWait(h, WaitKind::NextFrame);
+}
 
 bool Routine::await_suspend(Handle parent) {
   RoutineState* ps = parent.promise().state;
@@ -54,11 +56,27 @@ bool Routine::await_suspend(Handle parent) {
   return true;
 }
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::RoutineScheduler() {
+  routines_.reserve(kSpareStates);
+  spare_.reserve(kSpareStates);
+  // A game keeps a handful of routines going; their states are made before play.
+  for (int i = 0; i < 16; ++i) spare_.push_back(std::make_unique<RoutineState>());
+}
+
+RoutineScheduler::~RoutineScheduler() {
+  StopEverything();
+}
 
 RoutineState& RoutineScheduler::Add(ObjectId owner, ObjectId ownerObject, std::string name,
                                     Routine::Handle h) {
-  auto s = std::make_unique<RoutineState>();
+  std::unique_ptr<RoutineState> s;
+  if (spare_.empty()) {
+    s = std::make_unique<RoutineState>();
+  } else {
+    s = std::move(spare_.back());
+    spare_.pop_back();
+    *s = RoutineState{};
+  }
   s->id = nextId_++;
   s->scheduler = this;
   s->name = std::move(name);
@@ -208,9 +226,15 @@ size_t RoutineScheduler::Count() const {
 }
 
 void RoutineScheduler::Compact() {
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const auto& s) { return s->finished; }),
-                  routines_.end());
+  // In start order, in place; finished states are kept for the next routines rather than freed.
+  size_t kept = 0;
+  for (auto& s : routines_) {
+    if (!s->finished)
+      routines_[kept++] = std::move(s);
+    else if (spare_.size() < kSpareStates)
+      spare_.push_back(std::move(s));
+  }
+  routines_.resize(kept);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/RoutineFrames.h"
 
 namespace engine {
 
@@ -25,6 +27,11 @@ class [[nodiscard]] Routine {
   struct promise_type {
     RoutineState* state = nullptr;
     std::exception_ptr error;
+
+    static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      RoutineFrames::Release(frame, size);
+    }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -80,9 +87,9 @@ struct RoutineState {
   Routine::Handle handle;
 
   WaitKind wait = WaitKind::None;
-  int waitFrame = 0;       // frame on which the wait began; it never ends on that frame
-  float waitSeconds = 0;   // how long to wait
-  float waitElapsed = 0;   // accumulated frame durations since the wait began
+  int waitFrame = 0;      // frame on which the wait began; it never ends on that frame
+  float waitSeconds = 0;  // how long to wait
+  float waitElapsed = 0;  // accumulated frame durations since the wait began
   std::function<bool()> until;
   uint64_t child = 0;
 
@@ -127,7 +134,7 @@ struct NextFrame {
 // Runs the routines of one scene in start order.
 class RoutineScheduler {
  public:
-  RoutineScheduler() = default;
+  RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   ~RoutineScheduler();
@@ -157,6 +164,8 @@ class RoutineScheduler {
   void Compact();
 
   std::vector<std::unique_ptr<RoutineState>> routines_;
+  static constexpr size_t kSpareStates = 64;
+  std::vector<std::unique_ptr<RoutineState>> spare_;
   uint64_t nextId_ = 1;
   int depth_ = 0;  // nesting of Tick/Start, so removal waits for the outermost
 };

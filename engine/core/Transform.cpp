@@ -46,7 +46,9 @@ glm::vec3 Transform::QuatToEuler(glm::quat q) {
   return {Wrap360(d.x), Wrap360(d.y), Wrap360(d.z)};
 }
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+  return QuatToEuler(localRotation_);
+}
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
   localRotation_ = EulerToQuat(degrees);
   Touch();
@@ -58,7 +60,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -78,8 +82,12 @@ void Transform::SetRotation(glm::quat q) {
   Touch();
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+  return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+  SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
@@ -93,7 +101,9 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(glm::vec3 d) const { return rotation() * d; }
+glm::vec3 Transform::TransformDirection(glm::vec3 d) const {
+  return rotation() * d;
+}
 glm::vec3 Transform::InverseTransformDirection(glm::vec3 d) const {
   return glm::inverse(rotation()) * d;
 }
@@ -140,7 +150,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   auto& oldList = SiblingList();
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
-  SiblingList().push_back(this);
+  // Objects that come and go under one parent (pooled items) find room left by the
+  // last ones, rather than growing the list one step at a time.
+  auto& newList = SiblingList();
+  if (newList.size() == newList.capacity())
+    newList.reserve(std::max<size_t>(32, newList.capacity() * 2));
+  newList.push_back(this);
   Touch();
 
   if (worldPositionStays) {

@@ -10,6 +10,12 @@
 
 namespace engine {
 
+TriggerContacts::TriggerContacts() {
+  // Room for a busy corridor's pairs from the first step on.
+  for (auto* list : {&previous_, &current_, &began_, &delivering_}) list->reserve(64);
+  targets_.reserve(16);
+}
+
 void TriggerContacts::Overlap(Collider& a, GameObject* aBody, Collider& b, GameObject* bBody) {
   uint64_t ka = KeyOf(a), kb = KeyOf(b);
   Side sa{Ref<Collider>(a), Ref<GameObject>(aBody)};

@@ -22,6 +22,8 @@ class TriggerContacts {
     Ref<GameObject> bodyObject;
   };
 
+  TriggerContacts();
+
   // Replaces the overlapping set with this step's; pairs new to it are queued.
   void Begin() { current_.clear(); }
   void Overlap(Collider& a, GameObject* aBody, Collider& b, GameObject* bBody);
