@@ -88,7 +88,10 @@ TEST_F(ExecutableTest, OnlyRunsWithAWindowReportTheirFrameTimes) {
     fs::remove(summary);
     const RunResult r = Exec(std::string(c.flags) + " --frames 12 --seed 7 " + DataDir() +
                                  " --summary " + summary.string(),
-                             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+                             // The GL driver, unloaded at exit, leaves blocks that a
+                             // sanitized build would report against this child.
+                             std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy") +
+                                 (c.window ? " LSAN_OPTIONS=detect_leaks=0" : ""));
     ASSERT_EQ(r.status, 0) << c.flags << "\n" << r.output;
     const nlohmann::json s = nlohmann::json::parse(std::ifstream(summary));
     ASSERT_EQ(s.contains("frameTimes"), c.window) << c.flags << "\n" << s.dump(2);
