@@ -4,9 +4,11 @@
 #include "app/Application.h"
 
 #include <chrono>
+#include <optional>
 
 #include "app/GameSession.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace aerolune {
 
@@ -24,7 +26,10 @@ int RunApplication(const Options& o) {
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
   auto last = started;
-  while (!o.frames || session.framesRun() < *o.frames) {
+  // A headless replay without --frames runs to its script's last event.
+  std::optional<int> frames = o.frames;
+  if (!frames && o.headless) frames = engine::Input::script().lastFrame() + 1;
+  while (!frames || session.framesRun() < *frames) {
     const auto now = Clock::now();
     engine::Time::SetRealtime(std::chrono::duration<float>(now - started).count());
     const float dt = fixedStep ? fixedDt : std::chrono::duration<float>(now - last).count();

@@ -36,10 +36,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   std::string window;
 
   app.add_flag("--headless", o.headless, "no window, no audio device (same game, same content)");
-  auto* framesOpt = app.add_option("--frames", frames, "stop after N frames (required with --headless)")
-                        ->check(CLI::PositiveNumber);
-  auto* dtOpt = app.add_option("--dt", dt, "fixed frame duration in seconds instead of the wall clock")
-                    ->check(CLI::Range(1e-6f, 1.0f));
+  auto* framesOpt =
+      app.add_option("--frames", frames, "stop after N frames (required with --headless)")
+          ->check(CLI::PositiveNumber);
+  auto* dtOpt =
+      app.add_option("--dt", dt, "fixed frame duration in seconds instead of the wall clock")
+          ->check(CLI::Range(1e-6f, 1.0f));
   auto* seedOpt = app.add_option("--seed", seed, "seed of the game's random source");
   app.add_option("--data-dir", o.dataDir, "preferences and log (default $XDG_DATA_HOME/aerolune)");
   app.add_option("--setting", settings, "override a build-time setting, KEY=VALUE; repeatable")
@@ -50,6 +52,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--summary", o.summaryPath, "write a JSON summary at exit");
   app.add_option("--window", window, "window size WxH (default 1280x720)");
   app.add_flag("--version", o.version, "print the version and exit");
+  app.add_flag(
+      "--autopilot", o.autopilot,
+      "the game plays itself: starts runs, flies the corridor, restarts after a game over");
+  app.add_option("--record", o.recordFile,
+                 "write the run's input, frame times, seed and settings as an input script that "
+                 "--input replays");
 
   ParseResult result;
   try {
@@ -75,22 +83,28 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   if (*seedOpt) o.seed = seed;
   for (const std::string& s : settings) {
     const size_t eq = s.find('=');
-    if (eq == std::string::npos || eq == 0) return usageError("--setting expects KEY=VALUE, got '" + s + "'");
+    if (eq == std::string::npos || eq == 0)
+      return usageError("--setting expects KEY=VALUE, got '" + s + "'");
     o.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
   }
   for (const std::string& s : screenshots) {
     Screenshot shot;
-    if (!SplitScreenshot(s, shot)) return usageError("--screenshot-at expects F:PATH, got '" + s + "'");
+    if (!SplitScreenshot(s, shot))
+      return usageError("--screenshot-at expects F:PATH, got '" + s + "'");
     o.screenshots.push_back(shot);
   }
   if (!window.empty()) {
     static const std::regex size(R"((\d{2,5})x(\d{2,5}))");
     std::smatch m;
-    if (!std::regex_match(window, m, size)) return usageError("--window expects WxH, got '" + window + "'");
+    if (!std::regex_match(window, m, size))
+      return usageError("--window expects WxH, got '" + window + "'");
     o.windowWidth = std::stoi(m[1]);
     o.windowHeight = std::stoi(m[2]);
+    o.windowSet = true;
   }
-  if (o.headless && !o.frames && !o.version) return usageError("--headless needs --frames N");
+  // A headless replay may end where its script ends.
+  if (o.headless && !o.frames && !o.version && o.inputFile.empty())
+    return usageError("--headless needs --frames N (or an --input script to run to its end)");
   result.options = o;
   return result;
 }

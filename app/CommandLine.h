@@ -27,7 +27,10 @@ struct Options {
   std::string summaryPath;
   int windowWidth = 1280;
   int windowHeight = 720;
+  bool windowSet = false;  // --window was given
   bool version = false;
+  bool autopilot = false;
+  std::string recordFile;
 };
 
 struct ParseResult {

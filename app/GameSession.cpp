@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "app/Registration.h"
+#include "app/Replay.h"
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/android/DesktopAndroidHelper.h"
 #include "engine/audio/Audio.h"
@@ -24,6 +26,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/WallClock.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/ui/Canvas.h"
@@ -73,7 +76,8 @@ void RemoveLocalAdNetwork() {
   engine::AdSdk::SetInstance(nullptr);
 }
 
-void WriteSummary(const std::string& path, int frames, const engine::Backend& backend) {
+void WriteSummary(const std::string& path, int frames, const engine::Backend& backend,
+                  const Autopilot* autopilot) {
   nlohmann::json summary;
   summary["frames"] = frames;
   summary["time"] = engine::Time::time();
@@ -88,6 +92,7 @@ void WriteSummary(const std::string& path, int frames, const engine::Backend& ba
                              {"frames", f.frames}};
   }
   AddRunSummary(summary);
+  if (autopilot) summary["autopilot"] = autopilot->Summary();
   std::ofstream out(path);
   out << summary.dump(2) << "\n";
   if (!out) engine::Log::Errorf("Cannot write the summary to {}", path);
@@ -103,6 +108,8 @@ std::unique_ptr<engine::Backend> GameSession::MakeBackend() {
   if (!options_.headless) {
     engine::WindowCallbacks callbacks;
     callbacks.onEvent = [](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); };
+    // Focus pauses go through the input layer like scripted ones, so a recording keeps them.
+    callbacks.onPause = [](bool paused) { engine::Input::NotifyPause(paused); };
     callbacks.buildUI = [this](engine::UIDrawList& list) {
       engine::Canvas::BuildFrame(*scene_, backend_->width(), backend_->height(), list);
     };
@@ -154,6 +161,13 @@ int GameSession::Start(const Options& o) {
   logFile_ = engine::Log::AddFileSink((fs::path(dataDir_) / "aerolune.log").string());
   if (!logFile_) engine::Log::Errorf("Cannot open the log file in {}", dataDir_);
 
+  engine::Input::Reset();
+  if (!LoadInput()) {
+    stopped_ = true;
+    return 2;
+  }
+  const engine::ScriptHeader& header = engine::Input::script().header();
+
   auto& settings = engine::Settings::Instance();
   // Development aids are on in development builds unless content or the command line says
   // otherwise.
@@ -166,22 +180,19 @@ int GameSession::Start(const Options& o) {
     return 1;
   }
   settings.ApplyEnvironment();
+  for (const auto& s : header.settings) settings.Set(s.value.first, s.value.second);
   for (const auto& [key, value] : o.settings) settings.Set(key, value);
 
   const uint64_t seed =
       o.seed ? *o.seed
-             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+      : header.seed
+          ? header.seed->value
+          : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   engine::Random::Shared().Seed(seed);
-
-  engine::Input::Reset();
-  if (!o.inputFile.empty()) {
-    try {
-      engine::Input::LoadScript(o.inputFile);
-    } catch (const std::exception& e) {
-      engine::Log::Error(e.what());
-      stopped_ = true;
-      return 2;
-    }
+  if (header.clock) {
+    engine::WallClock::SetInstance(
+        std::make_unique<RunClock>(header.clock->value.first, header.clock->value.second));
+    ownsClock_ = true;
   }
 
   RegisterEverything();
@@ -191,6 +202,11 @@ int GameSession::Start(const Options& o) {
   engine::Input::SetScreenSize(backend_->width(), backend_->height());
   engine::Audio::Open(!backend_->hasWindow() && o.headless);
   InstallLocalAdNetwork(backend_->hasWindow());
+  if (!o.recordFile.empty() && !StartRecording(seed)) {
+    stopped_ = true;
+    return 2;
+  }
+  if (o.autopilot) autopilot_ = std::make_unique<Autopilot>(events_);
 
   scene_ = std::make_unique<engine::Scene>();
   WireFrameStages();
@@ -222,15 +238,24 @@ int GameSession::Start(const Options& o) {
 
 bool GameSession::Frame(float dt, bool clampDt) {
   if (!scene_ || stopped_) return false;
+  if (const auto scripted = engine::Input::script().FrameTimeAt(frame_)) {
+    dt = *scripted;
+    clampDt = false;
+  }
+  // Clamped here rather than in the scene, so that a recording keeps the duration the game ran.
+  if (clampDt) dt = std::min(dt, engine::Time::maximumDeltaTime());
+  dt = std::max(dt, 0.0f);
+  if (recorder_) recorder_->FrameTime(frame_, dt);
   engine::Input::BeginFrame();
   engine::Input::ApplyScript(frame_);
   if (!backend_->PumpEvents(*scene_)) return false;
+  if (autopilot_) autopilot_->Feed(*scene_);
   if (auto paused = engine::Input::scriptedPause()) {
     engine::Audio::SetPaused(*paused);
     scene_->BroadcastApplicationPause(*paused);
   }
   if (engine::Input::quitRequested()) return false;
-  scene_->Frame(dt, clampDt);
+  scene_->Frame(dt, false);
   backend_->Render(*scene_);
   for (const Screenshot& shot : options_.screenshots)
     if (shot.frame == frame_ && !backend_->SaveScreenshot(shot.path))
@@ -243,14 +268,57 @@ void GameSession::Stop() {
   if (stopped_) return;
   stopped_ = true;
   if (!scene_) return;
+  if (recorder_) recorder_->Finish(frame_);
   scene_->BroadcastApplicationQuit();
-  if (!options_.summaryPath.empty()) WriteSummary(options_.summaryPath, frame_, *backend_);
+  if (!options_.summaryPath.empty())
+    WriteSummary(options_.summaryPath, frame_, *backend_, autopilot_.get());
   scene_.reset();
   RemoveLocalAdNetwork();
   // Cached templates hold objects of their own; they go with the session.
   engine::Resources::ClearCache();
   engine::Audio::Close();
   backend_.reset();
+  recorder_.reset();
+  autopilot_.reset();
+  if (ownsClock_) engine::WallClock::SetInstance(nullptr);
+  ownsClock_ = false;
+}
+
+bool GameSession::LoadInput() {
+  if (options_.inputFile.empty()) return true;
+  try {
+    engine::InputScript script = engine::InputScript::Load(options_.inputFile);
+    ApplyRecordingHeader(script, options_);
+    engine::Input::SetScript(std::move(script));
+  } catch (const std::exception& e) {
+    engine::Log::Error(e.what());
+    return false;
+  }
+  return true;
+}
+
+bool GameSession::StartRecording(uint64_t seed) {
+  using namespace std::chrono;
+  const engine::ScriptHeader& replayed = engine::Input::script().header();
+  int64_t startMs = 0, offset = 0;
+  if (replayed.clock) {
+    std::tie(startMs, offset) = replayed.clock->value;
+  } else {
+    const auto now = system_clock::now();
+    startMs = duration_cast<milliseconds>(now.time_since_epoch()).count();
+    offset = engine::WallClock::Instance().UtcOffsetSeconds(now);
+    engine::WallClock::SetInstance(std::make_unique<RunClock>(startMs, offset));
+    ownsClock_ = true;
+  }
+  try {
+    recorder_ = std::make_unique<engine::InputRecorder>(
+        options_.recordFile, RecordingHeader(seed, backend_->width(), backend_->height(), startMs,
+                                             offset, engine::LocalAdNetwork::Current() != nullptr));
+  } catch (const std::exception& e) {
+    engine::Log::Error(e.what());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace aerolune

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/EventSystem.h"
@@ -26,7 +28,8 @@ class GameSession {
   // that fails to load, with nothing written to the preferences; 2 for a bad
   // input script), 0 when the game is running.
   int Start(const Options& options);
-  // One frame of the given duration; false once the platform or the script asks to quit.
+  // One frame of the given duration (a script's "dt" line for the frame wins, unclamped);
+  // false once the platform or the script asks to quit.
   bool Frame(float dt, bool clampDt);
   // Quit notices and the summary; the scene is torn down with the session.
   void Stop();
@@ -40,6 +43,12 @@ class GameSession {
   // A window (or offscreen GL) when one can open, else headless.
   std::unique_ptr<engine::Backend> MakeBackend();
   void WireFrameStages();
+  // Reads the input script, checks its header against the options and takes what it
+  // says; false (with the error logged) when the script is malformed or contradicted.
+  bool LoadInput();
+  // The wall clock of a recorded or replayed run, and the recorder; false when the
+  // recording cannot be written.
+  bool StartRecording(uint64_t seed);
 
   Options options_;
   engine::EventSystem events_;
@@ -47,9 +56,11 @@ class GameSession {
   std::unique_ptr<engine::Backend> backend_;
   std::unique_ptr<engine::Scene> scene_;
   std::shared_ptr<engine::LogSink> logFile_;
+  std::unique_ptr<engine::InputRecorder> recorder_;
+  std::unique_ptr<Autopilot> autopilot_;
+  bool ownsClock_ = false;
   int frame_ = 0;
   bool stopped_ = false;
 };
-
 
 }  // namespace aerolune

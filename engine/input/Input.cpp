@@ -2,6 +2,7 @@
 // Relies on InputState; SDL events are handled in InputSdlEvents.cpp.
 #include "engine/input/Input.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/input/InputState.h"
@@ -25,42 +26,13 @@ void Input::BeginFrame() {
 
 void Input::ApplyScript(int frameIndex) {
   auto& s = State();
+  s.frame = frameIndex;
   if (s.pendingTapRelease) {
     s.pendingTapRelease = false;
     s.PointerRelease();
   }
-  for (const ScriptEvent* e : s.script.EventsAt(frameIndex)) {
-    const glm::vec2 pixels = e->position * s.screenSize;
-    switch (e->action) {
-      case ScriptAction::Press:
-        s.PointerPress(pixels);
-        break;
-      case ScriptAction::Move:
-        s.PointerMove(pixels);
-        break;
-      case ScriptAction::Release:
-        s.PointerRelease();
-        break;
-      case ScriptAction::KeyDown:
-        s.KeyDown(e->key);
-        break;
-      case ScriptAction::KeyUp:
-        s.KeyUp(e->key);
-        break;
-      case ScriptAction::Click:
-        s.scriptedClicks.push_back(e->path);
-        break;
-      case ScriptAction::Pause:
-        s.scriptedPause = true;
-        break;
-      case ScriptAction::Resume:
-        s.scriptedPause = false;
-        break;
-      case ScriptAction::Quit:
-        s.quitRequested = true;
-        break;
-    }
-  }
+  for (const ScriptEvent* e : s.script.EventsAt(frameIndex))
+    if (e->action != ScriptAction::FrameTime) detail::Apply(*e);
 }
 
 void Input::SetScreenSize(int width, int height) {
@@ -144,8 +116,133 @@ void Input::SimulateTap(glm::vec2 pixelPosition) {
   s.pendingTapRelease = true;
 }
 
+void Input::PressPointer(glm::vec2 pixelPosition) {
+  ScriptEvent e;
+  e.action = ScriptAction::Press;
+  e.position = detail::ToFraction(pixelPosition);
+  detail::Apply(e);
+}
+
+void Input::MovePointer(glm::vec2 pixelPosition) {
+  ScriptEvent e;
+  e.action = ScriptAction::Move;
+  e.position = detail::ToFraction(pixelPosition);
+  detail::Apply(e);
+}
+
+void Input::ReleasePointer() {
+  ScriptEvent e;
+  e.action = ScriptAction::Release;
+  detail::Apply(e);
+}
+
+void Input::NotifyPause(bool paused) {
+  ScriptEvent e;
+  e.action = paused ? ScriptAction::Pause : ScriptAction::Resume;
+  detail::Apply(e);
+}
+
+void Input::SetRecorder(std::function<void(const ScriptEvent&)> recorder) {
+  State().recorder = std::move(recorder);
+}
+
 void Input::Reset() {
   State() = detail::InputState{};
 }
+
+namespace detail {
+
+void Apply(const ScriptEvent& e) {
+  auto& s = State();
+  const glm::vec2 pixels = e.position * s.screenSize;
+  switch (e.action) {
+    case ScriptAction::Press:
+      s.PointerPress(pixels);
+      break;
+    case ScriptAction::Move:
+      s.PointerMove(pixels);
+      break;
+    case ScriptAction::Release:
+      s.PointerRelease();
+      break;
+    case ScriptAction::KeyDown:
+      s.KeyDown(e.key);
+      break;
+    case ScriptAction::KeyUp:
+      s.KeyUp(e.key);
+      break;
+    case ScriptAction::Click:
+      s.scriptedClicks.push_back(e.path);
+      break;
+    case ScriptAction::Pause:
+      s.scriptedPause = true;
+      break;
+    case ScriptAction::Resume:
+      s.scriptedPause = false;
+      break;
+    case ScriptAction::Quit:
+      s.quitRequested = true;
+      break;
+    case ScriptAction::FrameTime:
+      return;  // the app's business, not the input layer's
+    case ScriptAction::TouchDown:
+      s.TouchDown(e.source, pixels);
+      break;
+    case ScriptAction::TouchMove:
+      s.TouchMove(e.source, pixels);
+      break;
+    case ScriptAction::TouchUp:
+      s.TouchUp(e.source, pixels);
+      break;
+    case ScriptAction::MouseDown:
+      s.MouseDown(e.button);
+      break;
+    case ScriptAction::MouseUp:
+      s.MouseUp(e.button);
+      break;
+    case ScriptAction::MouseMove:
+      s.MouseMove(pixels);
+      break;
+    case ScriptAction::Text:
+      s.inputString += e.text;
+      break;
+    case ScriptAction::ReleaseAll:
+      s.ReleaseAllHeld();
+      break;
+  }
+  if (s.recorder) {
+    ScriptEvent heard = e;
+    heard.frame = s.frame;
+    s.recorder(heard);
+  }
+}
+
+glm::vec2 ToFraction(glm::vec2 pixels) {
+  const glm::vec2 size = State().screenSize;
+  glm::vec2 out{0.0f};
+  for (int axis = 0; axis < 2; ++axis) {
+    const float p = pixels[axis], extent = size[axis] > 0.0f ? size[axis] : 1.0f;
+    const float nearest = p / extent;
+    out[axis] = nearest;
+    // The nearest float to p / extent may land a step off p once multiplied
+    // back; one of its few neighbours does not.
+    float up = nearest, down = nearest;
+    for (int step = 0; step < 4 && nearest * extent != p; ++step) {
+      up = std::nextafter(up, INFINITY);
+      down = std::nextafter(down, -INFINITY);
+      if (up * extent == p) {
+        out[axis] = up;
+        break;
+      }
+      if (down * extent == p) {
+        out[axis] = down;
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,21 @@ class Input {
   // A pointer press at a pixel position now and its release next frame, as a
   // scripted tap is; the release happens in the next ApplyScript.
   static void SimulateTap(glm::vec2 pixelPosition);
+
+  // --- Other input sources (a pilot in the app) ---
+  // The scripted pointer, pressed, moved and released as a finger would, at pixel positions.
+  static void PressPointer(glm::vec2 pixelPosition);
+  static void MovePointer(glm::vec2 pixelPosition);
+  static void ReleasePointer();
+  // The application lost (true) or regained (false) focus; reported as scriptedPause().
+  static void NotifyPause(bool paused);
+
+  // --- Recording ---
+  // Hears every event the input layer applies, as a script event of the frame it
+  // arrived in (ApplyScript's frame): script events as written, device events in
+  // their own line forms, positions as the fractions that were applied. Scripted
+  // frame durations are not input and are not passed on. Empty stops recording.
+  static void SetRecorder(std::function<void(const ScriptEvent&)> recorder);
 
   // Forgets everything, the script and the screen size included (tests, restarts).
   static void Reset();

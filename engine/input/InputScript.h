@@ -4,8 +4,11 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Key.h"
@@ -22,6 +25,16 @@ enum class ScriptAction {
   Pause,
   Resume,
   Quit,
+  // What a recording of real play adds: the device's own events, one for one.
+  FrameTime,  // "FRAME dt SECONDS": the duration of that frame
+  TouchDown,  // a finger by its source id
+  TouchMove,
+  TouchUp,
+  MouseDown,  // a mouse button (0 left, 1 right, 2 middle), at the last mouse position
+  MouseUp,
+  MouseMove,
+  Text,        // typed UTF-8 text
+  ReleaseAll,  // focus went elsewhere: nothing stays held
 };
 
 struct ScriptEvent {
@@ -29,14 +42,37 @@ struct ScriptEvent {
   ScriptAction action = ScriptAction::Press;
   glm::vec2 position{0.0f};  // fractions of the screen, origin top left
   Key key = Key::Unknown;
-  std::string path;  // for Click
-  int line = 0;      // where it came from, for messages
+  std::string path;      // for Click
+  int line = 0;          // where it came from, for messages
+  int64_t source = 0;    // for the touch actions
+  int button = 0;        // for MouseDown and MouseUp
+  float seconds = 0.0f;  // for FrameTime
+  std::string text;      // for Text
+};
+
+// Lines without a frame number, before the first event: what a recording needs
+// to start the same game again. Each keeps its line for messages.
+struct ScriptHeader {
+  template <typename T>
+  struct Line {
+    T value{};
+    int line = 0;
+  };
+  std::optional<Line<std::string>> version;                         // "version 0.1.0"
+  std::optional<Line<uint64_t>> seed;                               // "seed 42"
+  std::vector<Line<std::pair<std::string, std::string>>> settings;  // "setting KEY=VALUE"
+  std::optional<Line<glm::ivec2>> window;                           // "window 1280x720"
+  // "clock MILLISECONDS OFFSET": the wall clock's reading at start (milliseconds since
+  // 1970, UTC) and the local UTC offset in seconds.
+  std::optional<Line<std::pair<int64_t, int64_t>>> clock;
+
+  bool empty() const { return !version && !seed && settings.empty() && !window && !clock; }
 };
 
 class InputScript {
  public:
   InputScript() = default;
-  explicit InputScript(std::vector<ScriptEvent> events);
+  explicit InputScript(std::vector<ScriptEvent> events, ScriptHeader header = {});
 
   // Throws std::runtime_error "fileName:line: message" on the first malformed line.
   // "tap" becomes a press and a release one frame later; "key" a key down and up likewise.
@@ -51,8 +87,23 @@ class InputScript {
   int lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
   bool empty() const { return events_.empty(); }
 
+  const ScriptHeader& header() const { return header_; }
+  const std::string& fileName() const { return fileName_; }
+  // The duration a "dt" line gives the frame, if one does.
+  std::optional<float> FrameTimeAt(int frame) const;
+  // The first "dt" line, for messages; nullptr when there is none.
+  const ScriptEvent* firstFrameTime() const;
+
+  // One event as a line that Parse reads back to the same event. Positions and
+  // durations are written so they read back to the same float. A "tap" or "key"
+  // comes out as its two halves.
+  static std::string Format(const ScriptEvent& event);
+  static std::string Format(const ScriptHeader& header);
+
  private:
   std::vector<ScriptEvent> events_;
+  ScriptHeader header_;
+  std::string fileName_;
 };
 
 }  // namespace engine

@@ -29,47 +29,53 @@ int64_t FingerSource(const SDL_TouchFingerEvent& f) {
 }
 }  // namespace
 
+// Every event becomes the script event a recording writes for it, and is
+// carried out as that event, so a replay of the recording does exactly the same.
 void Input::HandleSdlEvent(const SDL_Event& event) {
-  auto& s = detail::State();
+  ScriptEvent e;
+  auto apply = [&e](ScriptAction action) {
+    e.action = action;
+    detail::Apply(e);
+  };
+  auto mouseAt = [&](Sint32 x, Sint32 y) {
+    e.position = detail::ToFraction({static_cast<float>(x), static_cast<float>(y)});
+    apply(ScriptAction::MouseMove);
+  };
   switch (event.type) {
     case SDL_MOUSEMOTION:
-      s.MouseMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+      mouseAt(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      s.MouseMove({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
-      if (event.type == SDL_MOUSEBUTTONDOWN)
-        s.MouseDown(ButtonIndex(event.button.button));
-      else
-        s.MouseUp(ButtonIndex(event.button.button));
+      mouseAt(event.button.x, event.button.y);
+      e.button = ButtonIndex(event.button.button);
+      if (e.button < 0) break;
+      apply(event.type == SDL_MOUSEBUTTONDOWN ? ScriptAction::MouseDown : ScriptAction::MouseUp);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const glm::vec2 position = glm::vec2(event.tfinger.x, event.tfinger.y) * s.screenSize;
-      const int64_t source = FingerSource(event.tfinger);
-      if (event.type == SDL_FINGERDOWN)
-        s.TouchDown(source, position);
-      else if (event.type == SDL_FINGERMOTION)
-        s.TouchMove(source, position);
-      else
-        s.TouchUp(source, position);
+    case SDL_FINGERUP:
+      e.position = glm::vec2(event.tfinger.x, event.tfinger.y);
+      e.source = FingerSource(event.tfinger);
+      apply(event.type == SDL_FINGERDOWN     ? ScriptAction::TouchDown
+            : event.type == SDL_FINGERMOTION ? ScriptAction::TouchMove
+                                             : ScriptAction::TouchUp);
       break;
-    }
     case SDL_KEYDOWN:
-      if (!event.key.repeat) s.KeyDown(KeyFromSdlKeycode(event.key.keysym.sym));
-      break;
     case SDL_KEYUP:
-      s.KeyUp(KeyFromSdlKeycode(event.key.keysym.sym));
+      e.key = KeyFromSdlKeycode(event.key.keysym.sym);
+      if (e.key == Key::Unknown || (event.type == SDL_KEYDOWN && event.key.repeat)) break;
+      apply(event.type == SDL_KEYDOWN ? ScriptAction::KeyDown : ScriptAction::KeyUp);
       break;
     case SDL_TEXTINPUT:
-      s.inputString += event.text.text;
+      e.text = event.text.text;
+      apply(ScriptAction::Text);
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.ReleaseAllHeld();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) apply(ScriptAction::ReleaseAll);
       break;
     case SDL_QUIT:
-      s.quitRequested = true;
+      apply(ScriptAction::Quit);
       break;
     default:
       break;

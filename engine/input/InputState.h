@@ -7,6 +7,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ class InputState {
   std::optional<bool> scriptedPause;
   bool quitRequested = false;
   bool pendingTapRelease = false;
+  int frame = 0;  // the frame ApplyScript last ran for
+  std::function<void(const ScriptEvent&)> recorder;
   std::optional<Platform> platformOverride;
 
  private:
@@ -68,5 +71,13 @@ class InputState {
 };
 
 InputState& State();
+
+// Carries out one event on the state, as a script line or a device event asks,
+// and tells the recorder. Positions are screen fractions.
+void Apply(const ScriptEvent& event);
+
+// The fraction of the screen that Apply turns back into exactly this pixel
+// position wherever a float allows it, so recorded device positions replay unchanged.
+glm::vec2 ToFraction(glm::vec2 pixels);
 
 }  // namespace engine::detail

@@ -120,6 +120,21 @@ void Settings::Set(const std::string& key, const std::string& value) {
   overrides_[key] = value;
 }
 
+std::map<std::string, std::string> Settings::Overridden() const {
+  std::lock_guard lock(mutex_);
+  std::map<std::string, std::string> out = overrides_;
+  auto fromEnvironment = [&](const std::map<std::string, std::string>& layer) {
+    for (const auto& [key, value] : layer) {
+      if (out.count(key)) continue;
+      if (auto it = environmentValues_.find(EnvironmentName(key)); it != environmentValues_.end())
+        out[key] = it->second;
+    }
+  };
+  fromEnvironment(fileValues_);
+  fromEnvironment(buildDefaults_);
+  return out;
+}
+
 const std::string* Settings::Find(const std::string& key) const {
   if (auto it = overrides_.find(key); it != overrides_.end()) return &it->second;
   if (auto it = environmentValues_.find(EnvironmentName(key)); it != environmentValues_.end())

@@ -34,6 +34,11 @@ class Settings {
   // True: "1", "true", "on", "yes"; false: "0", "false", "off", "no" (any letter case).
   bool GetBool(const std::string& key, bool defaultValue) const;
 
+  // Every key whose value comes from the environment or from Set, with that value: what
+  // makes this run's settings differ from the build's and the content's. An environment
+  // variable counts only for a key the files, the build or Set know.
+  std::map<std::string, std::string> Overridden() const;
+
   // The environment variable that overrides key, e.g. "AEROLUNE_SETTING_NET_CONNECTTIMEOUT".
   static std::string EnvironmentName(const std::string& key);
 

@@ -175,7 +175,10 @@ bool WindowBackend::PumpEvents(Scene& scene) {
   const bool paused = !focused_ || minimised_;
   if (paused != paused_) {
     paused_ = paused;
-    scene.BroadcastApplicationPause(paused);
+    if (callbacks_.onPause)
+      callbacks_.onPause(paused);
+    else
+      scene.BroadcastApplicationPause(paused);
   }
   return !quit_;
 }

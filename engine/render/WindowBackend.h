@@ -29,6 +29,9 @@ struct WindowCallbacks {
   std::function<void(UIDrawList&)> buildUI;
   // Where F12 saves; default <data dir>/screenshots/aerolune-<local time>.png.
   std::function<std::string()> screenshotPath;
+  // The window lost focus or was minimised (true), or came back (false). When set, it
+  // decides what a pause means; otherwise the scene hears OnApplicationPause at once.
+  std::function<void(bool)> onPause;
 };
 
 class WindowBackend : public Backend {

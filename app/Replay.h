@@ -1,0 +1,40 @@
+// What a recording's header lines mean to a run: the checks and options a
+// replay takes from them, the header a recording run writes, and the wall
+// clock both of them read.
+// Relies on InputScript's header, the settings and the wall clock.
+#pragma once
+
+#include <cstdint>
+
+#include "app/CommandLine.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/WallClock.h"
+
+namespace aerolune {
+
+// Takes the window size from the header into the options, and throws
+// std::runtime_error "file:line: message" for a recording from a newer version
+// or a command-line flag that contradicts a header line (--seed, --setting,
+// --window, --dt against the "dt" lines).
+void ApplyRecordingHeader(const engine::InputScript& script, Options& options);
+
+// The header of a run being recorded: version, seed, screen size, clock and the
+// settings that differ from the build's, the ad network as this run resolved it.
+engine::ScriptHeader RecordingHeader(uint64_t seed, int width, int height, int64_t clockMs,
+                                     int64_t utcOffset, bool localAdNetwork);
+
+// The wall clock of a recorded or replayed run: the reading at start plus the
+// game's unscaled time, so date stamps fall alike in a recording and its replays.
+class RunClock : public engine::WallClock {
+ public:
+  RunClock(int64_t startMs, int64_t utcOffsetSeconds)
+      : startMs_(startMs), utcOffset_(utcOffsetSeconds) {}
+  TimePoint Now() const override;
+  int64_t UtcOffsetSeconds(TimePoint) const override { return utcOffset_; }
+
+ private:
+  int64_t startMs_;
+  int64_t utcOffset_;
+};
+
+}  // namespace aerolune

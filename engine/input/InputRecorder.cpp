@@ -1,0 +1,53 @@
+// The input recorder: one line per event, flushed when the run ends.
+// Relies on Input::SetRecorder and InputScript::Format.
+#include "engine/input/InputRecorder.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+InputRecorder::InputRecorder(const std::string& path, const ScriptHeader& header)
+    : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
+  if (!out_) throw std::runtime_error(fmt::format("{}: cannot write the recording", path));
+  out_ << "# Recorded input: replay it with --input\n" << InputScript::Format(header);
+  Input::SetRecorder([this](const ScriptEvent& e) { Write(e); });
+}
+
+InputRecorder::~InputRecorder() {
+  if (!finished_) Input::SetRecorder({});
+}
+
+void InputRecorder::Write(const ScriptEvent& event) {
+  if (event.action == ScriptAction::Quit) quitWritten_ = true;
+  out_ << InputScript::Format(event) << '\n';
+}
+
+void InputRecorder::FrameTime(int frame, float seconds) {
+  if (finished_) return;
+  ScriptEvent e;
+  e.frame = frame;
+  e.action = ScriptAction::FrameTime;
+  e.seconds = seconds;
+  Write(e);
+}
+
+void InputRecorder::Finish(int frame) {
+  if (finished_) return;
+  finished_ = true;
+  Input::SetRecorder({});
+  if (!quitWritten_) {
+    ScriptEvent e;
+    e.frame = frame;
+    e.action = ScriptAction::Quit;
+    Write(e);
+  }
+  out_.flush();
+  if (!out_) Log::Errorf("Cannot write the recording to {}", path_);
+}
+
+}  // namespace engine
