@@ -25,6 +25,8 @@ class Autopilot {
   void Feed(engine::Scene& scene);
   // "runs" started and how many of them ended against a wall.
   nlohmann::json Summary() const;
+  int runs() const { return runs_; }
+  int crashes() const { return crashes_; }
 
  private:
   bool FlyHolds() const;

@@ -37,6 +37,7 @@ class GameSession {
   engine::Scene& scene() { return *scene_; }
   engine::Backend& backend() { return *backend_; }
   int framesRun() const { return frame_; }
+  const Autopilot* autopilot() const { return autopilot_.get(); }
   const std::string& dataDir() const { return dataDir_; }
 
  private:

@@ -155,6 +155,7 @@ namespace detail {
 void Apply(const ScriptEvent& e) {
   auto& s = State();
   const glm::vec2 pixels = e.position * s.screenSize;
+  const glm::vec2 device = glm::vec2(e.devicePosition * glm::dvec2(s.screenSize));
   switch (e.action) {
     case ScriptAction::Press:
       s.PointerPress(pixels);
@@ -186,13 +187,13 @@ void Apply(const ScriptEvent& e) {
     case ScriptAction::FrameTime:
       return;  // the app's business, not the input layer's
     case ScriptAction::TouchDown:
-      s.TouchDown(e.source, pixels);
+      s.TouchDown(e.source, device);
       break;
     case ScriptAction::TouchMove:
-      s.TouchMove(e.source, pixels);
+      s.TouchMove(e.source, device);
       break;
     case ScriptAction::TouchUp:
-      s.TouchUp(e.source, pixels);
+      s.TouchUp(e.source, device);
       break;
     case ScriptAction::MouseDown:
       s.MouseDown(e.button);
@@ -201,7 +202,7 @@ void Apply(const ScriptEvent& e) {
       s.MouseUp(e.button);
       break;
     case ScriptAction::MouseMove:
-      s.MouseMove(pixels);
+      s.MouseMove(device);
       break;
     case ScriptAction::Text:
       s.inputString += e.text;

@@ -93,9 +93,10 @@ class LineParser {
     return value;
   }
 
-  float Number(std::string_view word, const char* what) const {
+  template <typename T = float>
+  T Number(std::string_view word, const char* what) const {
     // from_chars, unlike strtof, ignores the locale's decimal separator.
-    float value = 0.0f;
+    T value = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
       Fail(fmt::format("{} must be a number, not '{}'", what, word));
@@ -202,7 +203,9 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
     };
     // A recorded device position may lie off the screen (a drag held past its edge).
     auto devicePosition = [&](size_t first) {
-      e.position = {p.Number(words[first], "x"), p.Number(words[first + 1], "y")};
+      e.devicePosition = {p.Number<double>(words[first], "x"),
+                          p.Number<double>(words[first + 1], "y")};
+      e.position = glm::vec2(e.devicePosition);
     };
     auto touch = [&] {
       p.Arguments(words, 2, 3, "a touch source id and x and y");
@@ -345,7 +348,8 @@ std::string InputScript::Format(const ScriptEvent& e) {
     return fmt::format("{} {} {} {}", frame, action, e.position.x, e.position.y);
   };
   auto touch = [&](const char* action) {
-    return fmt::format("{} {} {} {} {}", frame, action, e.source, e.position.x, e.position.y);
+    return fmt::format("{} {} {} {} {}", frame, action, e.source, e.devicePosition.x,
+                       e.devicePosition.y);
   };
   auto button = [&](const char* action) {
     return fmt::format("{} {} {}", frame, action, kButtonNames[std::clamp(e.button, 0, 2)]);
@@ -382,7 +386,7 @@ std::string InputScript::Format(const ScriptEvent& e) {
     case ScriptAction::MouseUp:
       return button("mouse-up");
     case ScriptAction::MouseMove:
-      return at("mouse-move");
+      return fmt::format("{} mouse-move {} {}", frame, e.devicePosition.x, e.devicePosition.y);
     case ScriptAction::Text:
       return fmt::format("{} text {}", frame, Escape(e.text));
     case ScriptAction::ReleaseAll:

@@ -42,8 +42,11 @@ struct ScriptEvent {
   ScriptAction action = ScriptAction::Press;
   glm::vec2 position{0.0f};  // fractions of the screen, origin top left
   Key key = Key::Unknown;
-  std::string path;      // for Click
-  int line = 0;          // where it came from, for messages
+  std::string path;  // for Click
+  int line = 0;      // where it came from, for messages
+  // For the touch actions and MouseMove: the position in double precision, so that a
+  // device's pixel position comes back exactly once multiplied by the screen size.
+  glm::dvec2 devicePosition{0.0};
   int64_t source = 0;    // for the touch actions
   int button = 0;        // for MouseDown and MouseUp
   float seconds = 0.0f;  // for FrameTime

@@ -38,7 +38,7 @@ void Input::HandleSdlEvent(const SDL_Event& event) {
     detail::Apply(e);
   };
   auto mouseAt = [&](Sint32 x, Sint32 y) {
-    e.position = detail::ToFraction({static_cast<float>(x), static_cast<float>(y)});
+    e.devicePosition = glm::dvec2(x, y) / glm::dvec2(detail::State().screenSize);
     apply(ScriptAction::MouseMove);
   };
   switch (event.type) {
@@ -55,7 +55,7 @@ void Input::HandleSdlEvent(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-      e.position = glm::vec2(event.tfinger.x, event.tfinger.y);
+      e.devicePosition = glm::dvec2(event.tfinger.x, event.tfinger.y);
       e.source = FingerSource(event.tfinger);
       apply(event.type == SDL_FINGERDOWN     ? ScriptAction::TouchDown
             : event.type == SDL_FINGERMOTION ? ScriptAction::TouchMove

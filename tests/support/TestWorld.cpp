@@ -22,6 +22,7 @@ TestWorld::TestWorld(WorldOptions options) {
   o.seed = options.seed;
   o.dataDir = dataDir_;
   o.settings = options.settings;
+  o.autopilot = options.autopilot;
   started_ = session_.Start(o) == 0;
 }
 

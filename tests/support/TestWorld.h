@@ -19,6 +19,7 @@ struct WorldOptions {
   std::vector<std::pair<std::string, std::string>> settings;
   // Empty: a fresh temporary folder, removed afterwards.
   std::string dataDir;
+  bool autopilot = false;
 };
 
 class TestWorld {
@@ -46,6 +47,7 @@ class TestWorld {
   // An active object by name or by path from a root ("Canvas/Menu/Start").
   engine::GameObject* Find(const std::string& path) { return scene().Find(path); }
   LogCapture& log() { return log_; }
+  const Autopilot* autopilot() const { return session_.autopilot(); }
   const std::string& dataDir() const { return dataDir_; }
 
  private:

@@ -1,0 +1,225 @@
+// A windowed run recorded at wall-clock frame times replays exactly headless
+// through scripts/replay: the same summary and the same preference rows, over
+// flights on three seeds (one on an upright screen), a shop purchase and an
+// autopilot run. A malformed recording, one from a newer version and a flag that
+// contradicts the recording stop with a file:line error and exit 2.
+// Relies on the built executable, offscreen GL and scripts/replay.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status;
+  std::string output;
+};
+
+RunResult Shell(const std::string& cmd) {
+  FILE* pipe = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every preference row, one line each, in key order.
+std::string PreferenceRows(const fs::path& dataDir) {
+  sqlite3* db = nullptr;
+  std::string rows;
+  if (sqlite3_open_v2((dataDir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(db);
+    return "cannot open";
+  }
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM prefs ORDER BY key", -1, &st,
+                     nullptr);
+  while (st && sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < 3; ++c) {
+      const auto* text = sqlite3_column_text(st, c);
+      rows += (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "null");
+    }
+    rows += "\n";
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return rows;
+}
+
+// The summary as text without the fields that measure the wall clock and, for
+// an autopilot run, the pilot's own counters (its replay is the recorded taps).
+std::string Comparable(nlohmann::json summary) {
+  summary.erase("frameTimes");
+  summary.erase("autopilot");
+  return summary.dump(2);
+}
+
+class ReplayFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("aerolune-replay-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(reinterpret_cast<uintptr_t>(this)));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "recorded");
+    fs::create_directories(dir / "replayed");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return dir / name;
+  }
+  fs::path dir;
+};
+
+// Start, hold and let go, the space key, a focus pause, the back key's pause
+// screen, then a long hold into the ceiling, the game-over screen and a restart.
+constexpr const char* kFlight =
+    "10 click Main Menu/ScreenButton\n"
+    "30 press 0.5 0.5\n36 release\n44 press 0.4 0.6\n49 release\n"
+    "55 hold-key Space\n60 release-key Space\n"
+    "66 pause\n70 resume\n"
+    "76 key Escape\n84 click Pause/Resume\n"
+    "95 press 0.5 0.5\n99 release\n"
+    "120 press 0.5 0.5\n170 release\n"
+    "230 click Game Over/TapHint\n";
+
+// The hidden grant (six mute toggles, the shop opened and left twice, one more
+// toggle), then the last body bought and confirmed, and a short flight in it.
+constexpr const char* kShop =
+    "10 click Main Menu/Buttons/Settings\n14 click Main Menu/Buttons/Settings\n"
+    "18 click Main Menu/Buttons/Settings\n22 click Main Menu/Buttons/Settings\n"
+    "26 click Main Menu/Buttons/Settings\n30 click Main Menu/Buttons/Settings\n"
+    "34 click Main Menu/Buttons/Customize\n44 click Customize Screen/Exit\n"
+    "54 click Main Menu/Buttons/Customize\n64 click Customize Screen/Exit\n"
+    "74 click Main Menu/Buttons/Settings\n"
+    "80 click Main Menu/Buttons/Customize\n100 click Page BODY/Content/ItemTemplate\n"
+    "120 click Confirmation/Panel/Confirm\n140 click Customize Screen/Exit\n"
+    "150 click Main Menu/ScreenButton\n180 press 0.5 0.5\n186 release\n";
+
+struct ReplayCase {
+  const char* name;
+  int seed;
+  const char* script;  // nullptr: the autopilot flies
+  const char* window;
+  int frames;
+};
+
+void PrintTo(const ReplayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReplayEquality : public ReplayFixture, public ::testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(ReplayEquality, AWindowedRecordingReplaysHeadlessToTheSameSummaryAndPreferences) {
+  const ReplayCase& c = GetParam();
+  std::string args = "--seed " + std::to_string(c.seed) + " --frames " + std::to_string(c.frames) +
+                     " --window " + c.window + " --data-dir " + (dir / "recorded").string() +
+                     " --summary " + (dir / "recorded.json").string() + " --record " +
+                     (dir / "rec.txt").string();
+  args += c.script ? " --input " + Write("script.txt", c.script).string() : " --autopilot";
+  // No --dt: the window's frames take what the wall clock gives them.
+  const RunResult recorded = Shell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                   std::string(AEROLUNE_EXE) + " " + args + " 2>&1");
+  ASSERT_EQ(recorded.status, 0) << recorded.output;
+  ASSERT_EQ(recorded.output.find("running headless"), std::string::npos)
+      << "no offscreen window: " << recorded.output;
+  const std::string recording = Read(dir / "rec.txt");
+  ASSERT_NE(recording.find("window " + std::string(c.window)), std::string::npos) << recording;
+  ASSERT_NE(recording.find("setting ads.network=local"), std::string::npos) << recording;
+
+  const RunResult replayed =
+      Shell("AEROLUNE_EXE=" + std::string(AEROLUNE_EXE) + " " + AEROLUNE_REPLAY_SCRIPT + " " +
+            (dir / "rec.txt").string() + " " + (dir / "replayed").string() + " 2>/dev/null");
+  ASSERT_EQ(replayed.status, 0) << replayed.output;
+
+  const auto before = nlohmann::json::parse(Read(dir / "recorded.json"));
+  const auto after = nlohmann::json::parse(replayed.output);
+  EXPECT_EQ(Comparable(after), Comparable(before));
+  EXPECT_EQ(PreferenceRows(dir / "replayed"), PreferenceRows(dir / "recorded"));
+  // What the case is about did happen.
+  if (c.script == kShop) {
+    EXPECT_GT(before["gems"].get<int>(), 999000);
+  } else if (c.script == kFlight) {
+    EXPECT_GT(before["highscore"].get<int>(), 0);
+  } else {
+    EXPECT_EQ(before["autopilot"]["runs"], 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReplayEquality,
+                         ::testing::Values(ReplayCase{"FlightSeed11", 11, kFlight, "1280x720", 250},
+                                           ReplayCase{"FlightSeed12Upright", 12, kFlight,
+                                                      "720x1280", 250},
+                                           ReplayCase{"FlightSeed13", 13, kFlight, "1280x720", 250},
+                                           ReplayCase{"ShopPurchase", 5, kShop, "1280x720", 200},
+                                           ReplayCase{"Autopilot", 9, nullptr, "1280x720", 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadCase {
+  const char* name;
+  const char* recording;
+  const char* flags;
+  int line;
+  const char* says;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BadRecording : public ReplayFixture, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadRecording, StopsWithTheFileAndLineAndExitStatus2) {
+  const BadCase& c = GetParam();
+  const fs::path rec = Write("rec.txt", c.recording);
+  // Through the replay script where it takes no flags, else the executable itself.
+  const std::string cmd = *c.flags ? std::string(AEROLUNE_EXE) + " --headless --data-dir " +
+                                         (dir / "replayed").string() + " --input " + rec.string() +
+                                         " " + c.flags
+                                   : "AEROLUNE_EXE=" + std::string(AEROLUNE_EXE) + " " +
+                                         AEROLUNE_REPLAY_SCRIPT + " " + rec.string();
+  const RunResult r = Shell(cmd + " 2>&1");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find(rec.string() + ":" + std::to_string(c.line) + ": "), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+}
+
+constexpr const char* kHeader =
+    "version 0.1.0\nseed 5\nwindow 1280x720\nsetting ads.network=none\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadRecording,
+    ::testing::Values(
+        BadCase{"MalformedDt", "version 0.1.0\n0 dt 0.016\n1 dt fast\n", "", 3, "must be a number"},
+        BadCase{"NegativeDt", "0 dt -0.016\n", "", 1, "from 0 to 1 seconds"},
+        BadCase{"NewerVersion", "# from the future\nversion 99.0.0\n0 dt 0.016\n", "", 2,
+                "newer than this one"},
+        BadCase{"ContradictedSeed", kHeader, "--seed 6", 2, "--seed 6 contradicts it"},
+        BadCase{"ContradictedSetting", kHeader, "--setting ads.network=local", 4,
+                "--setting ads.network=local contradicts it"},
+        BadCase{"ContradictedWindow", kHeader, "--window 800x600", 3,
+                "--window 800x600 contradicts"},
+        BadCase{"ContradictedDt", "0 dt 0.02\n", "--dt 0.01", 1, "--dt 0.01 contradicts it"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
