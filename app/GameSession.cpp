@@ -202,11 +202,6 @@ int GameSession::Start(const Options& o) {
   engine::Input::SetScreenSize(backend_->width(), backend_->height());
   engine::Audio::Open(!backend_->hasWindow() && o.headless);
   InstallLocalAdNetwork(backend_->hasWindow());
-  if (!o.recordFile.empty() && !StartRecording(seed)) {
-    stopped_ = true;
-    return 2;
-  }
-  if (o.autopilot) autopilot_ = std::make_unique<Autopilot>(events_);
 
   scene_ = std::make_unique<engine::Scene>();
   WireFrameStages();
@@ -232,6 +227,20 @@ int GameSession::Start(const Options& o) {
 
   // Only now may anything touch the player's saved data.
   engine::Preferences::SetInstance(engine::Preferences::Open(dataDir_));
+  try {
+    ApplyRecordedPreferences(engine::Input::script(), engine::Preferences::Instance());
+  } catch (const std::exception& e) {
+    engine::Log::Error(e.what());
+    scene_.reset();
+    stopped_ = true;
+    return 2;
+  }
+  if (!o.recordFile.empty() && !StartRecording(seed)) {
+    scene_.reset();
+    stopped_ = true;
+    return 2;
+  }
+  if (o.autopilot) autopilot_ = std::make_unique<Autopilot>(events_);
   scene_->Spawn(file.roots);
   return 0;
 }
@@ -313,7 +322,8 @@ bool GameSession::StartRecording(uint64_t seed) {
   try {
     recorder_ = std::make_unique<engine::InputRecorder>(
         options_.recordFile, RecordingHeader(seed, backend_->width(), backend_->height(), startMs,
-                                             offset, engine::LocalAdNetwork::Current() != nullptr));
+                                             offset, engine::LocalAdNetwork::Current() != nullptr,
+                                             engine::Preferences::Instance()));
   } catch (const std::exception& e) {
     engine::Log::Error(e.what());
     return false;

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/platform/Settings.h"
@@ -75,8 +77,35 @@ void ApplyRecordingHeader(const engine::InputScript& script, Options& o) {
                                  e.frame, e.seconds, *o.dt));
 }
 
+void ApplyRecordedPreferences(const engine::InputScript& script, engine::Preferences& store) {
+  const engine::ScriptHeader& h = script.header();
+  if (!h.version) return;
+  std::vector<engine::Preferences::Row> wanted;
+  for (const auto& p : h.preferences)
+    wanted.push_back({p.value.key, p.value.intValue, p.value.textValue});
+  const std::vector<engine::Preferences::Row> held = store.Rows();
+  if (held == wanted) return;
+  if (!held.empty())
+    throw std::runtime_error(fmt::format(
+        "{}:{}: the recording starts from other saved preferences than the data folder holds; "
+        "replay it into an empty --data-dir (scripts/replay does)",
+        script.fileName(), h.preferences.empty() ? h.version->line : h.preferences.front().line));
+  for (const auto& p : h.preferences) {
+    if (p.value.textValue) {
+      store.SetString(p.value.key, *p.value.textValue);
+    } else if (*p.value.intValue >= INT_MIN && *p.value.intValue <= INT_MAX) {
+      store.SetInt(p.value.key, static_cast<int>(*p.value.intValue));
+    } else {
+      throw std::runtime_error(fmt::format("{}:{}: '{}' holds {}, more than a preference can",
+                                           script.fileName(), p.line, p.value.key,
+                                           *p.value.intValue));
+    }
+  }
+}
+
 engine::ScriptHeader RecordingHeader(uint64_t seed, int width, int height, int64_t clockMs,
-                                     int64_t utcOffset, bool localAdNetwork) {
+                                     int64_t utcOffset, bool localAdNetwork,
+                                     const engine::Preferences& store) {
   engine::ScriptHeader h;
   h.version = {{AEROLUNE_VERSION, 0}};
   h.seed = {{seed, 0}};
@@ -86,6 +115,8 @@ engine::ScriptHeader RecordingHeader(uint64_t seed, int width, int height, int64
     if (key != "ads.network") h.settings.push_back({{key, value}, 0});
   // "auto" means one thing in a window and another headless: the replay gets the answer.
   h.settings.push_back({{"ads.network", localAdNetwork ? "local" : "none"}, 0});
+  for (const auto& row : store.Rows())
+    h.preferences.push_back({{row.key, row.intValue, row.textValue}, 0});
   return h;
 }
 

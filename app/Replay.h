@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/WallClock.h"
 
 namespace aerolune {
@@ -18,10 +19,18 @@ namespace aerolune {
 // --window, --dt against the "dt" lines).
 void ApplyRecordingHeader(const engine::InputScript& script, Options& options);
 
-// The header of a run being recorded: version, seed, screen size, clock and the
-// settings that differ from the build's, the ad network as this run resolved it.
+// A recording starts from the saved preferences its "pref" lines list (none for a
+// fresh start): an empty store is given them; a store that holds anything else is
+// left alone and the replay refused (std::runtime_error "file:line: message").
+// Scripts that are not recordings (no "version" line) leave the store as it is.
+void ApplyRecordedPreferences(const engine::InputScript& script, engine::Preferences& store);
+
+// The header of a run being recorded: version, seed, screen size, clock, the
+// settings that differ from the build's (the ad network as this run resolved
+// it) and the saved preferences it starts from.
 engine::ScriptHeader RecordingHeader(uint64_t seed, int width, int height, int64_t clockMs,
-                                     int64_t utcOffset, bool localAdNetwork);
+                                     int64_t utcOffset, bool localAdNetwork,
+                                     const engine::Preferences& store);
 
 // The wall clock of a recorded or replayed run: the reading at start plus the
 // game's unscaled time, so date stamps fall alike in a recording and its replays.

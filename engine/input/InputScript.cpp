@@ -63,7 +63,7 @@ std::optional<std::string> Unescape(std::string_view word) {
 
 bool IsHeaderWord(std::string_view word) {
   return word == "version" || word == "seed" || word == "setting" || word == "window" ||
-         word == "clock";
+         word == "clock" || word == "pref";
 }
 
 constexpr std::string_view kButtonNames[] = {"left", "right", "middle"};
@@ -151,6 +151,23 @@ void ParseHeader(const LineParser& p, const std::vector<std::string_view>& words
     const int hgt = p.Whole<int>(size.substr(x + 1), "the height");
     if (w <= 0 || hgt <= 0) p.Fail(fmt::format("'window' takes a size above 0, not '{}'", size));
     h.window = {{glm::ivec2(w, hgt), line}};
+  } else if (name == "pref") {
+    p.Arguments(words, 1, 3, "a key, 'int' or 'text', and the value");
+    ScriptHeader::Preference pref;
+    const auto key = Unescape(words[1]);
+    if (!key || key->empty()) p.Fail(fmt::format("'pref' has a broken key '{}'", words[1]));
+    pref.key = *key;
+    if (words[2] == "int") {
+      pref.intValue = p.Whole<int64_t>(words[3], "the value");
+    } else if (words[2] == "text") {
+      // "-" is the empty text; a text that is "-" itself is written \x2d.
+      pref.textValue = words[3] == "-" ? std::optional<std::string>("") : Unescape(words[3]);
+      if (!pref.textValue)
+        p.Fail(fmt::format("'pref' has a broken \\xHH escape in '{}'", words[3]));
+    } else {
+      p.Fail(fmt::format("'pref' takes 'int' or 'text', not '{}'", words[2]));
+    }
+    h.preferences.push_back({std::move(pref), line});
   } else {
     p.Arguments(words, 1, 2, "milliseconds since 1970 and a UTC offset in seconds");
     once(h.clock);
@@ -403,6 +420,17 @@ std::string InputScript::Format(const ScriptHeader& h) {
   if (h.clock) out += fmt::format("clock {} {}\n", h.clock->value.first, h.clock->value.second);
   for (const auto& s : h.settings)
     out += fmt::format("setting {}\n", Escape(s.value.first + "=" + s.value.second));
+  for (const auto& p : h.preferences) {
+    if (p.value.intValue)
+      out += fmt::format("pref {} int {}\n", Escape(p.value.key), *p.value.intValue);
+    else {
+      const std::string text = p.value.textValue.value_or("");
+      out += fmt::format("pref {} text {}\n", Escape(p.value.key),
+                         text.empty()  ? "-"
+                         : text == "-" ? "\\x2d"
+                                       : Escape(text));
+    }
+  }
   return out;
 }
 

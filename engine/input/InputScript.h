@@ -68,8 +68,18 @@ struct ScriptHeader {
   // "clock MILLISECONDS OFFSET": the wall clock's reading at start (milliseconds since
   // 1970, UTC) and the local UTC offset in seconds.
   std::optional<Line<std::pair<int64_t, int64_t>>> clock;
+  // "pref KEY int 42", "pref KEY text WORD": a row of the saved preferences the run
+  // started from (exactly one of the values set).
+  struct Preference {
+    std::string key;
+    std::optional<int64_t> intValue;
+    std::optional<std::string> textValue;
+  };
+  std::vector<Line<Preference>> preferences;
 
-  bool empty() const { return !version && !seed && settings.empty() && !window && !clock; }
+  bool empty() const {
+    return !version && !seed && settings.empty() && !window && !clock && preferences.empty();
+  }
 };
 
 class InputScript {

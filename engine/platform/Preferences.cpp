@@ -338,6 +338,33 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
 }
 
+std::vector<Preferences::Row> Preferences::Rows() const {
+  std::lock_guard lock(mutex_);
+  std::vector<Row> rows;
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, int_value, text_value FROM prefs ORDER BY key", -1, &s,
+                         nullptr) != SQLITE_OK) {
+    Log::Errorf("Preferences: could not list {}: {}", path_, sqlite3_errmsg(db_));
+    sqlite3_finalize(s);
+    return rows;
+  }
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    Row row;
+    row.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                   static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    if (sqlite3_column_type(s, 1) == SQLITE_INTEGER) row.intValue = sqlite3_column_int64(s, 1);
+    if (sqlite3_column_type(s, 2) == SQLITE_TEXT)
+      row.textValue.emplace(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)),
+                            static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+    rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE)
+    Log::Errorf("Preferences: could not list {}: {}", path_, sqlite3_errmsg(db_));
+  sqlite3_finalize(s);
+  return rows;
+}
+
 Preferences& Preferences::Instance() {
   auto& slot = InstanceSlot();
   std::lock_guard lock(slot.mutex);

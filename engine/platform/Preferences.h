@@ -2,9 +2,12 @@
 // Relies on SQLite (WAL, synchronous=FULL) so a write that returned has survived a crash.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +43,17 @@ class Preferences {
   void SetString(const std::string& key, const std::string& value);
   std::string GetString(const std::string& key, const std::string& defaultValue) const;
   std::string GetString(const std::string& key) const { return GetString(key, std::string()); }
+
+  // One stored row: exactly one of the two values is set.
+  struct Row {
+    std::string key;
+    std::optional<int64_t> intValue;
+    std::optional<std::string> textValue;
+    friend bool operator==(const Row&, const Row&) = default;
+  };
+  // Every row in key order (a recording keeps them so that its replay starts from the same
+  // store). A failed read is logged and gives the rows read so far.
+  std::vector<Row> Rows() const;
 
   // The store the game uses, a documented singleton. The app opens the real one at start;
   // tests install their own. Without one, an in-memory store is created on first use so

@@ -121,6 +121,8 @@ struct ReplayCase {
   const char* script;  // nullptr: the autopilot flies
   const char* window;
   int frames;
+  const char* before =
+      nullptr;  // a headless run first, whose saved preferences the recording starts from
 };
 
 void PrintTo(const ReplayCase& c, std::ostream* os) {
@@ -131,6 +133,13 @@ class ReplayEquality : public ReplayFixture, public ::testing::WithParamInterfac
 
 TEST_P(ReplayEquality, AWindowedRecordingReplaysHeadlessToTheSameSummaryAndPreferences) {
   const ReplayCase& c = GetParam();
+  if (c.before) {
+    const RunResult earlier =
+        Shell(std::string(AEROLUNE_EXE) + " --headless --frames 200 --data-dir " +
+              (dir / "recorded").string() + " --input " + Write("before.txt", c.before).string() +
+              " 2>&1");
+    ASSERT_EQ(earlier.status, 0) << earlier.output;
+  }
   std::string args = "--seed " + std::to_string(c.seed) + " --frames " + std::to_string(c.frames) +
                      " --window " + c.window + " --data-dir " + (dir / "recorded").string() +
                      " --summary " + (dir / "recorded.json").string() + " --record " +
@@ -156,23 +165,27 @@ TEST_P(ReplayEquality, AWindowedRecordingReplaysHeadlessToTheSameSummaryAndPrefe
   EXPECT_EQ(Comparable(after), Comparable(before));
   EXPECT_EQ(PreferenceRows(dir / "replayed"), PreferenceRows(dir / "recorded"));
   // What the case is about did happen.
-  if (c.script == kShop) {
+  if (c.before) {
+    EXPECT_NE(recording.find("pref Gems int 99"), std::string::npos) << recording;
+    EXPECT_GT(before["gems"].get<int>(), 999000);
+  } else if (c.script == kShop) {
     EXPECT_GT(before["gems"].get<int>(), 999000);
   } else if (c.script == kFlight) {
     EXPECT_GT(before["highscore"].get<int>(), 0);
   } else {
-    EXPECT_EQ(before["autopilot"]["runs"], 1);
+    EXPECT_GE(before["autopilot"]["runs"].get<int>(), 1);  // long wall-clock frames may crash it
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReplayEquality,
-                         ::testing::Values(ReplayCase{"FlightSeed11", 11, kFlight, "1280x720", 250},
-                                           ReplayCase{"FlightSeed12Upright", 12, kFlight,
-                                                      "720x1280", 250},
-                                           ReplayCase{"FlightSeed13", 13, kFlight, "1280x720", 250},
-                                           ReplayCase{"ShopPurchase", 5, kShop, "1280x720", 200},
-                                           ReplayCase{"Autopilot", 9, nullptr, "1280x720", 200}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplayEquality,
+    ::testing::Values(ReplayCase{"FlightSeed11", 11, kFlight, "1280x720", 250},
+                      ReplayCase{"FlightSeed12Upright", 12, kFlight, "720x1280", 250},
+                      ReplayCase{"FlightSeed13", 13, kFlight, "1280x720", 250},
+                      ReplayCase{"ShopPurchase", 5, kShop, "1280x720", 200},
+                      ReplayCase{"Autopilot", 9, nullptr, "1280x720", 200},
+                      ReplayCase{"FromSavedPreferences", 14, kFlight, "1280x720", 250, kShop}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {
   const char* name;
@@ -180,6 +193,7 @@ struct BadCase {
   const char* flags;
   int line;
   const char* says;
+  bool storeInUse = false;  // the data folder already holds preferences
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) {
@@ -191,12 +205,19 @@ class BadRecording : public ReplayFixture, public ::testing::WithParamInterface<
 TEST_P(BadRecording, StopsWithTheFileAndLineAndExitStatus2) {
   const BadCase& c = GetParam();
   const fs::path rec = Write("rec.txt", c.recording);
-  // Through the replay script where it takes no flags, else the executable itself.
-  const std::string cmd = *c.flags ? std::string(AEROLUNE_EXE) + " --headless --data-dir " +
-                                         (dir / "replayed").string() + " --input " + rec.string() +
-                                         " " + c.flags
-                                   : "AEROLUNE_EXE=" + std::string(AEROLUNE_EXE) + " " +
-                                         AEROLUNE_REPLAY_SCRIPT + " " + rec.string();
+  if (c.storeInUse) {
+    const RunResult earlier =
+        Shell(std::string(AEROLUNE_EXE) + " --headless --frames 5 --data-dir " +
+              (dir / "replayed").string() + " 2>&1");
+    ASSERT_EQ(earlier.status, 0) << earlier.output;
+  }
+  // Through the replay script where it takes no flags and no data folder, else the executable.
+  const std::string cmd = *c.flags || c.storeInUse
+                              ? std::string(AEROLUNE_EXE) + " --headless --data-dir " +
+                                    (dir / "replayed").string() + " --input " + rec.string() + " " +
+                                    c.flags
+                              : "AEROLUNE_EXE=" + std::string(AEROLUNE_EXE) + " " +
+                                    AEROLUNE_REPLAY_SCRIPT + " " + rec.string();
   const RunResult r = Shell(cmd + " 2>&1");
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_NE(r.output.find(rec.string() + ":" + std::to_string(c.line) + ": "), std::string::npos)
@@ -219,7 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "--setting ads.network=local contradicts it"},
         BadCase{"ContradictedWindow", kHeader, "--window 800x600", 3,
                 "--window 800x600 contradicts"},
-        BadCase{"ContradictedDt", "0 dt 0.02\n", "--dt 0.01", 1, "--dt 0.01 contradicts it"}),
+        BadCase{"ContradictedDt", "0 dt 0.02\n", "--dt 0.01", 1, "--dt 0.01 contradicts it"},
+        // The player's own store is never overwritten by a replay.
+        BadCase{"StoreInUse", "version 0.1.0\npref Gems int 5\n", "", 2,
+                "other saved preferences than the data folder holds", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -67,13 +67,22 @@ TEST(InputScriptLines, HeaderLinesReadBackAndFrameTimesAreFound) {
       "window 2400x1080\n"
       "clock 1798217573941 -18000\n"
       "setting config.server=https://x.example/a\\x20b\\x23c\n"
-      "setting ads.network=local\n";
+      "setting ads.network=local\n"
+      "pref Gems int 1000020\n"
+      "pref Empty text -\n"
+      "pref Dash text \\x2d\n"
+      "pref Odd\\x20key text a\\x20b\\x23\n";
   const InputScript script = InputScript::Parse(
       "# recorded\n" + header + "0 dt 0.25\n0 press 0.5 0.5\n2 dt 0.125\n", "rec.txt");
   EXPECT_EQ(InputScript::Format(script.header()), header);
   EXPECT_EQ(script.header().seed->line, 3);
   ASSERT_EQ(script.header().settings.size(), 2u);
   EXPECT_EQ(script.header().settings[0].value.second, "https://x.example/a b#c");
+  ASSERT_EQ(script.header().preferences.size(), 4u);
+  EXPECT_EQ(script.header().preferences[0].value.intValue, 1000020);
+  EXPECT_EQ(script.header().preferences[1].value.textValue, "");
+  EXPECT_EQ(script.header().preferences[2].value.textValue, "-");
+  EXPECT_EQ(script.header().preferences[3].value.key, "Odd key");
   EXPECT_EQ(script.FrameTimeAt(0), 0.25f);
   EXPECT_EQ(script.FrameTimeAt(1), std::nullopt);
   EXPECT_EQ(script.FrameTimeAt(2), 0.125f);
@@ -102,6 +111,8 @@ TEST(InputScriptLines, MalformedLinesNameFileAndLine) {
            Case{"window 800", "case.txt:1:", "WxH"},
            Case{"clock 1", "case.txt:1:", "'clock' takes"},
            Case{"setting =v", "case.txt:1:", "KEY=VALUE"},
+           Case{"pref Gems float 1.5", "case.txt:1:", "'int' or 'text'"},
+           Case{"pref Gems int many", "case.txt:1:", "whole number"},
            Case{"0 text a\\q", "case.txt:1:", "escape"},
            Case{"0 mouse-down thumb", "case.txt:1:", "unknown mouse button"},
            Case{"0 touch-down x 0.5 0.5", "case.txt:1:", "touch source"},
