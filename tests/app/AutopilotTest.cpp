@@ -4,9 +4,14 @@
 // screen (and an interstitial, where one shows) into a new run.
 // Relies on the headless test world with the autopilot switched on.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "app/Autopilot.h"
 #include "engine/ads/LocalAdNetwork.h"
@@ -48,6 +53,32 @@ TEST_P(AutopilotSeeds, FliesThreeMinutesWithoutTouchingAWallAndThreadsRings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutopilotSeeds, ::testing::Range<uint64_t>(1, 21));
+
+// The same seed and frame time fly the same flight, to the last bit, in every
+// fresh process. (Worlds made one after another in one process may order two
+// trigger contacts of one physics step differently, as their objects' slots
+// come from the last world's free list; so this runs the executable.)
+TEST(Autopilot, IsDeterministicForASeedAndAFrameTime) {
+  auto fly = [](const char* dt) {
+    const std::string dir =
+        ::testing::TempDir() + "aerolune-autopilot-" + std::to_string(::getpid());
+    const std::string cmd = std::string(AEROLUNE_EXE) +
+                            " --headless --frames 3600 --seed 3 --autopilot --dt " + dt +
+                            " --data-dir " + dir + " --summary " + dir + ".json > /dev/null 2>&1";
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(dir + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(dir + ".json");
+    return text.str();
+  };
+  const std::string first = fly("0.016666668");
+  ASSERT_NE(first.find("\"runs\": 1"), std::string::npos) << first;
+  EXPECT_EQ(fly("0.016666668"), first);
+  EXPECT_NE(fly("0.033333335"), first);  // the frame time is part of the flight
+}
 
 struct RestartCase {
   const char* name;
