@@ -1,6 +1,6 @@
 // A windowed run recorded at wall-clock frame times replays exactly headless
 // through scripts/replay: the same summary and the same preference rows, over
-// flights on three seeds (one on an upright screen), a shop purchase and an
+// flights on three seeds (one on an upright screen; small windows keep it quick), a shop purchase and an
 // autopilot run. A malformed recording, one from a newer version and a flag that
 // contradicts the recording stop with a file:line error and exit 2.
 // Relies on the built executable, offscreen GL and scripts/replay.
@@ -179,12 +179,12 @@ TEST_P(ReplayEquality, AWindowedRecordingReplaysHeadlessToTheSameSummaryAndPrefe
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReplayEquality,
-    ::testing::Values(ReplayCase{"FlightSeed11", 11, kFlight, "1280x720", 250},
-                      ReplayCase{"FlightSeed12Upright", 12, kFlight, "720x1280", 250},
-                      ReplayCase{"FlightSeed13", 13, kFlight, "1280x720", 250},
-                      ReplayCase{"ShopPurchase", 5, kShop, "1280x720", 200},
-                      ReplayCase{"Autopilot", 9, nullptr, "1280x720", 200},
-                      ReplayCase{"FromSavedPreferences", 14, kFlight, "1280x720", 250, kShop}),
+    ::testing::Values(ReplayCase{"FlightSeed11", 11, kFlight, "640x360", 250},
+                      ReplayCase{"FlightSeed12Upright", 12, kFlight, "360x640", 250},
+                      ReplayCase{"FlightSeed13", 13, kFlight, "640x360", 250},
+                      ReplayCase{"ShopPurchase", 5, kShop, "640x360", 200},
+                      ReplayCase{"Autopilot", 9, nullptr, "640x360", 200},
+                      ReplayCase{"FromSavedPreferences", 14, kFlight, "640x360", 250, kShop}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {
