@@ -1,9 +1,9 @@
 // A windowed run recorded at wall-clock frame times replays exactly headless
 // through scripts/replay: the same summary and the same preference rows, over
-// flights on three seeds (one on an upright screen; small windows keep it quick), a shop purchase and an
-// autopilot run. A malformed recording, one from a newer version and a flag that
-// contradicts the recording stop with a file:line error and exit 2.
-// Relies on the built executable, offscreen GL and scripts/replay.
+// flights on three seeds (one on an upright screen; small windows keep it quick), a shop purchase
+// and an autopilot run. A malformed recording, one from a newer version and a flag that contradicts
+// the recording stop with a file:line error and exit 2. Relies on the built executable, offscreen
+// GL and scripts/replay.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -146,8 +146,12 @@ TEST_P(ReplayEquality, AWindowedRecordingReplaysHeadlessToTheSameSummaryAndPrefe
                      (dir / "rec.txt").string();
   args += c.script ? " --input " + Write("script.txt", c.script).string() : " --autopilot";
   // No --dt: the window's frames take what the wall clock gives them.
-  const RunResult recorded = Shell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                   std::string(AEROLUNE_EXE) + " " + args + " 2>&1");
+  // Mesa's offscreen driver leaves a few hundred bytes behind once it is unloaded, which a
+  // sanitizer build reports at exit from every windowed run; the headless replay stays checked.
+  const RunResult recorded = Shell(
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+      std::string(AEROLUNE_EXE) + " " + args + " 2>&1");
   ASSERT_EQ(recorded.status, 0) << recorded.output;
   ASSERT_EQ(recorded.output.find("running headless"), std::string::npos)
       << "no offscreen window: " << recorded.output;
