@@ -150,7 +150,7 @@ TEST_P(ReplayEquality, AWindowedRecordingReplaysHeadlessToTheSameSummaryAndPrefe
   // sanitizer build reports at exit from every windowed run; the headless replay stays checked.
   const RunResult recorded = Shell(
       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+      "LSAN_OPTIONS=detect_leaks=0 " +
       std::string(AEROLUNE_EXE) + " " + args + " 2>&1");
   ASSERT_EQ(recorded.status, 0) << recorded.output;
   ASSERT_EQ(recorded.output.find("running headless"), std::string::npos)
