@@ -174,7 +174,8 @@ void UIManager::loadGameScreen() {
     engine::GameObject& instance = loadUI(gameScreenUI, true);
     scoreTotal = FirstIn<engine::RichText>(instance);
     // Only a new screen starts at 0: a second run shows the last score until the first update.
-    if (scoreTotal) scoreTotal->text = "0";
+    // Not = "0": g++ 12 at -O3 reports a false -Wrestrict overlap in that assignment here.
+    if (scoreTotal) scoreTotal->text = std::to_string(0);
     message = ChildComponent<engine::CanvasGroup>(instance, "RingMessage");
     messageWords = ChildComponent<engine::RichText>(instance, "RingMessage/Word");
     messageNumbers = ChildComponent<engine::RichText>(instance, "RingMessage/Number");
@@ -334,7 +335,10 @@ void UIManager::GainGem() {
 
 engine::Routine UIManager::FadeMessage(int numbers, std::string words) {
   if (messageWords) messageWords->text = words;
-  if (messageNumbers) messageNumbers->text = "+" + std::to_string(numbers);
+  if (messageNumbers) {  // built in place: "+" + std::to_string trips g++ 12's -Wrestrict at -O3
+    messageNumbers->text = std::to_string(numbers);
+    messageNumbers->text.insert(messageNumbers->text.begin(), '+');
+  }
   if (!message) co_return;
   message->alpha = 1.0f;
   co_await engine::Wait(0.25f);
