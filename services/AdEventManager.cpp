@@ -133,9 +133,7 @@ void AdEventManager::RequestFirstInterstitialIfEnabled() {
 
 void AdEventManager::InterstitialShown() {
   // The interval counts from the moment the ad is on screen, not from the restart that asked.
-  const auto delay = std::chrono::duration_cast<std::chrono::system_clock::duration>(
-      std::chrono::duration<double>(IntervalDelay()));
-  const auto stamp = engine::WallClock::Instance().Now() + delay;
+  const auto stamp = DateStamp::Later(engine::WallClock::Instance().Now(), IntervalDelay());
   engine::Preferences::Instance().SetString("interstitalStamp", DateStamp::Write(stamp));
   if (GameManager::instance) GameManager::instance->timeStampInterstitial = stamp;
 }

@@ -18,6 +18,7 @@
 #include "game/DateStamp.h"
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
+#include "game/Saturating.h"
 #include "services/ParseHelper.h"
 #include "services/RemoteConfig.h"
 #include "services/SendMsgAndroidUtil.h"
@@ -318,7 +319,7 @@ void UIManager::setScore(int score) {
 }
 
 void UIManager::setGems(int amount, int added) {
-  gemsCollected += added;
+  gemsCollected = SaturatingAdd(gemsCollected, added);
   if (gemTotal) gemTotal->text = std::to_string(amount);
 }
 
@@ -498,7 +499,7 @@ void UIManager::loadRateUs() {
   } else {
     rateUs_->SetVisibility(true);
   }
-  ++timesShown_;
+  timesShown_ = SaturatingAdd(timesShown_, 1);
   prefs.SetInt("RateShown", timesShown_);
   prefs.SetString("sysString", DateStamp::Now());
 }
