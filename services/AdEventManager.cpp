@@ -141,8 +141,10 @@ void AdEventManager::InterstitialShown() {
 void AdEventManager::RewardReceived() {
   GameManager* gm = GameManager::instance;
   UIManager* ui = gm ? gm->uiManager.Get() : nullptr;
-  // The revive wins when both were asked for: its flag is looked at first.
-  if (ui && ui->revivePressed())
+  // The revive wins when both were asked for: its flag is looked at first. An offer that the
+  // Android helper's reward has already answered takes this answer too (and ignores it), so
+  // it does not turn into the plain gem reward.
+  if (ui && (ui->revivePressed() || ui->reviveGiven()))
     ui->Revive();
   else if (ui && ui->doublePressed())
     ui->DoubleGems();

@@ -154,6 +154,7 @@ void UIManager::loadMainMenu() {
   revived = false;
   revivePressed_ = false;
   doublePressed_ = false;
+  reviveGiven_ = false;
   SetPreviewActive(true, 4.02f);
   if (PreviewCarousel::instance) PreviewCarousel::instance->MainOpened();
   if (gemTotal && GameManager::instance)
@@ -213,6 +214,7 @@ void UIManager::loadGameOverScreen() {
   }
   if (doubleGemsDisplay) doubleGemsDisplay->text = std::to_string(gemsCollected);
   Show(gameover_.Get());
+  reviveGiven_ = false;  // a new offer
   // The offer is decided as the screen opens, and the ring counts down while it shows.
   StopRoutine("ReviveTimer");
   if (timer) StartRoutine("ReviveTimer", ReviveTimer(timer));
@@ -441,6 +443,12 @@ void UIManager::DoublePressed() {
 }
 
 void UIManager::Revive() {
+  if (reviveGiven_) {
+    engine::Log::Info(
+        "UIManager: this revive offer has already revived; the other reward is ignored");
+    return;
+  }
+  reviveGiven_ = true;
   UISound::StopSoundFX();
   UISound::ButtonSound();
   currentUI = UIType::MainMenu;
