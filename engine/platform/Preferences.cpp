@@ -201,6 +201,28 @@ std::string SetAside(const std::string& path) {
   return target;
 }
 
+// What a row of the wrong kind holds, for the error line: the first value that is set.
+std::string RowContents(sqlite3_stmt* row) {
+  for (int column = 0; column < 2; ++column) {
+    switch (sqlite3_column_type(row, column)) {
+      case SQLITE_INTEGER:
+        return fmt::format("the int {}", sqlite3_column_int64(row, column));
+      case SQLITE_FLOAT:
+        return fmt::format("the real number {}", sqlite3_column_double(row, column));
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(row, column));
+        return fmt::format("the text \"{}\"", Log::Printable(std::string_view(text, size)));
+      }
+      case SQLITE_BLOB:
+        return fmt::format("{} bytes of binary data", sqlite3_column_bytes(row, column));
+      default:
+        break;
+    }
+  }
+  return "no value";
+}
+
 struct Slot {
   std::mutex mutex;
   std::unique_ptr<Preferences> preferences;
@@ -319,7 +341,11 @@ int Preferences::GetInt(const std::string& key, int defaultValue) const {
   sqlite3_stmt* s = statements_->get;
   StatementUse use(s);
   if (!FindRow(s, key)) return defaultValue;
-  if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return defaultValue;
+  if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) {
+    Log::Errorf("Preferences: '{}' holds {}, not an int; reading {}", key, RowContents(s),
+                defaultValue);
+    return defaultValue;
+  }
   const sqlite3_int64 value = sqlite3_column_int64(s, 0);
   if (value < INT_MIN || value > INT_MAX) {
     Log::Errorf("Preferences: '{}' holds {}, which does not fit an int", key, value);
@@ -333,7 +359,11 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
   sqlite3_stmt* s = statements_->get;
   StatementUse use(s);
   if (!FindRow(s, key)) return defaultValue;
-  if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return defaultValue;
+  if (sqlite3_column_type(s, 1) != SQLITE_TEXT) {
+    Log::Errorf("Preferences: '{}' holds {}, not a text; reading \"{}\"", key, RowContents(s),
+                Log::Printable(defaultValue));
+    return defaultValue;
+  }
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
 }

@@ -93,6 +93,39 @@ TEST_F(PreferencesTest, ReadingTheOtherTypeGivesTheDefault) {
   EXPECT_EQ(prefs->GetInt("label", 0), 12);
 }
 
+// A value of the other kind reads as the default, with one error line that names the key and
+// what it holds (outside bytes escaped).
+TEST_F(PreferencesTest, AValueOfTheWrongKindIsLoggedOnceAndReadsAsTheDefault) {
+  struct Case {
+    const char* row;  // (key, int_value, text_value)
+    bool asInt;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"('Highscore', NULL, 'abc')", true, "'Highscore' holds the text \"abc\", not an int"},
+      {"('Gems', 2.5, NULL)", true, "'Gems' holds the real number 2.5, not an int"},
+      {"('Gems', 'many', NULL)", true, "'Gems' holds the text \"many\", not an int"},
+      {"('Gems', X'00ff', NULL)", true, "'Gems' holds 2 bytes of binary data, not an int"},
+      {"('Highscore', NULL, char(27) || '[2J')", true, "holds the text \"\\x1b[2J\""},
+      {"('ParseConfig', 7, NULL)", false, "'ParseConfig' holds the int 7, not a text"},
+      {"('ParseConfig', NULL, X'0102')", false, "'ParseConfig' holds 2 bytes of binary data"},
+  };
+  Preferences::Open(dir.Path().string());  // makes the file and its table
+  for (const Case& c : cases) {
+    RawExec(PrefsPath(), "DELETE FROM prefs; INSERT INTO prefs VALUES " + std::string(c.row));
+    auto prefs = Preferences::Open(dir.Path().string());
+    log.Sink().Clear();
+    const std::string key = std::string(c.row).substr(2, std::string(c.row).find('\'', 2) - 2);
+    if (c.asInt)
+      EXPECT_EQ(prefs->GetInt(key, 20), 20) << c.row;
+    else
+      EXPECT_EQ(prefs->GetString(key, "def"), "def") << c.row;
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u) << c.row;
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+  }
+}
+
 TEST_F(PreferencesTest, FileUsesWalAndTheDocumentedTable) {
   auto prefs = Preferences::Open((dir.Path() / "nested" / "data").string());
   prefs->SetInt("a", 1);
