@@ -32,7 +32,7 @@ int RunApplication(const Options& o) {
     if (!session.Frame(dt, !fixedStep)) break;
   }
   session.Stop();
-  return 0;
+  return session.summaryFailed() ? 1 : 0;
 }
 
 }  // namespace aerolune

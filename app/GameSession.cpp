@@ -3,7 +3,9 @@
 #include "app/GameSession.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -73,7 +75,7 @@ void RemoveLocalAdNetwork() {
   engine::AdSdk::SetInstance(nullptr);
 }
 
-void WriteSummary(const std::string& path, int frames, const engine::Backend& backend) {
+bool WriteSummary(const std::string& path, int frames, const engine::Backend& backend) {
   nlohmann::json summary;
   summary["frames"] = frames;
   summary["time"] = engine::Time::time();
@@ -88,9 +90,14 @@ void WriteSummary(const std::string& path, int frames, const engine::Backend& ba
                              {"frames", f.frames}};
   }
   AddRunSummary(summary);
+  errno = 0;
   std::ofstream out(path);
-  out << summary.dump(2) << "\n";
-  if (!out) engine::Log::Errorf("Cannot write the summary to {}", path);
+  if (out) out << summary.dump(2) << "\n";
+  if (out) out.close();
+  if (out) return true;
+  engine::Log::Errorf("Cannot write the summary to {}: {}", path,
+                      errno ? std::strerror(errno) : "write failed");
+  return false;
 }
 
 }  // namespace
@@ -244,7 +251,8 @@ void GameSession::Stop() {
   stopped_ = true;
   if (!scene_) return;
   scene_->BroadcastApplicationQuit();
-  if (!options_.summaryPath.empty()) WriteSummary(options_.summaryPath, frame_, *backend_);
+  if (!options_.summaryPath.empty())
+    summaryFailed_ = !WriteSummary(options_.summaryPath, frame_, *backend_);
   scene_.reset();
   RemoveLocalAdNetwork();
   // Cached templates hold objects of their own; they go with the session.

@@ -47,14 +47,45 @@ class ExecutableTest : public ::testing::Test {
 };
 
 TEST_F(ExecutableTest, UsageErrorsExitWithStatus2) {
-  for (const char* args :
-       {"--bogus", "--headless", "--frames abc --headless", "--frames -3 --headless",
-        "--dt 0 --headless --frames 1", "--window 12by7", "--setting novalue",
-        "--screenshot-at 5 --headless --frames 1", "--input /no/such/file"}) {
-    const RunResult r = Exec(args);
-    EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
-    EXPECT_NE(r.output.find("Usage"), std::string::npos) << args;
+  struct Case {
+    const char* args;
+    const char* says;  // part of the first line; "" when any usage error will do
+  };
+  const Case cases[] = {
+      {"--bogus", ""},
+      {"--headless", ""},
+      {"--frames abc --headless", ""},
+      {"--frames -3 --headless", "not in range 1 to 2147483647"},
+      {"--frames 0 --headless", "not in range 1 to 2147483647"},
+      {"--dt 0 --headless --frames 1", "not in range 0.000001 to 1.000000"},
+      {"--dt nan --headless --frames 1", "--dt: Value nan not in range"},
+      {"--window 12by7", ""},
+      {"--window 16384x16384 --headless --frames 1", "at most 8192 pixels"},
+      {"--window 99999x99999 --headless --frames 1", "at most 8192 pixels"},
+      {"--seed -3 --headless --frames 1", "--seed: Value -3 is not an integer"},
+      {"--seed 18446744073709551616 --headless --frames 1", "not an integer"},
+      {"--setting novalue", ""},
+      {"--screenshot-at 5 --headless --frames 1", ""},
+      {"--input /no/such/file", ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Exec(std::string(c.args) + " " + DataDir());
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find("Usage"), std::string::npos) << c.args;
+    const std::string first = r.output.substr(0, r.output.find('\n'));
+    EXPECT_NE(first.find(c.says), std::string::npos) << c.args << ": " << first;
+    EXPECT_LT(first.size(), 120u) << "limits should read as numbers: " << first;
   }
+}
+
+TEST_F(ExecutableTest, ASummaryThatCannotBeWrittenFailsTheRun) {
+  const RunResult r =
+      Exec("--headless --frames 3 " + DataDir() + " --summary " + (dir / "no" / "s.json").string());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("Cannot write the summary to " + (dir / "no" / "s.json").string() +
+                          ": No such file or directory"),
+            std::string::npos)
+      << r.output;
 }
 
 TEST_F(ExecutableTest, VersionAndHelpExitZero) {
