@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -26,19 +29,25 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
   return words;
 }
 
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+
 class LineParser {
  public:
   LineParser(const std::string& fileName, int line) : fileName_(fileName), line_(line) {}
 
   [[noreturn]] void Fail(const std::string& message) const {
-    throw std::runtime_error(fmt::format("{}:{}: {}", fileName_, line_, message));
+    // The script's own words are quoted in the message: escaped, so binary bytes read from a
+    // wrong file cannot reach the terminal raw.
+    throw std::runtime_error(
+        fmt::format("{}:{}: {}", fileName_, line_, Log::Printable(message, 200)));
   }
 
   int Frame(std::string_view word) const {
     int value = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || value < 0)
-      Fail(fmt::format("frame must be a whole number of 0 or more, not '{}'", word));
+    // The last int is kept free: a tap or a key ends in the frame after its own.
+    if (ec != std::errc() || end != word.data() + word.size() || value < 0 || value == kMaxInt)
+      Fail(fmt::format("frame must be a whole number from 0 to {}, not '{}'", kMaxInt - 1, word));
     return value;
   }
 
