@@ -5,8 +5,13 @@
 #include <fmt/chrono.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -177,6 +182,16 @@ std::string CorruptSuffix() {
   return fmt::format(".corrupt-{:%Y%m%dT%H%M%SZ}", tm);
 }
 
+// Why no file can be made in dir (the reason), or "" when one can.
+std::string FolderWriteProblem(const std::string& dir) {
+  const std::string probe = (fs::path(dir) / ".aerolune-write-probe").string();
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return "";
+}
+
 // Renames the store and its companions aside; returns the new main path, or "" on failure.
 std::string SetAside(const std::string& path) {
   constexpr const char* kParts[] = {"", "-wal", "-shm", "-journal"};
@@ -265,6 +280,15 @@ std::unique_ptr<Preferences> Preferences::Open(const std::string& dataDir) {
     return OpenInMemory();
   }
   const std::string path = (fs::path(dataDir) / kFileName).string();
+  // SQLite needs the folder for its journal and every check that fails would try to move the
+  // file aside: in a folder that cannot be written, say so plainly once and touch nothing.
+  if (const std::string why = FolderWriteProblem(dataDir); !why.empty()) {
+    Log::Errorf(
+        "Preferences: progress cannot be read or saved: the folder {} cannot be written ({}); "
+        "{} is left untouched and this run starts from defaults",
+        dataDir, why, path);
+    return OpenInMemory();
+  }
 
   std::string error;
   if (!ExistingStoreIsGood(path, error)) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
 
 #include <climits>
 #include <functional>
@@ -246,6 +250,51 @@ TEST_F(PreferencesTest, LogWithoutADatabaseIsSetAsideNotDeleted) {
   EXPECT_EQ(ReadBytes(dir.Path() / (std::string(kAsideName) + "-wal")), "orphaned log");
   EXPECT_TRUE(fs::exists(dir.Path() / kAsideName));
   EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+// A folder that cannot be written: as root only the immutable flag stops writes, otherwise the
+// folder's mode does. Returns the command that undoes it, or "" when neither could be set.
+std::string MakeUnwritable(const fs::path& folder) {
+  const std::string quoted = "'" + folder.string() + "'";
+  if (std::system(("chattr +i " + quoted + " 2>/dev/null").c_str()) == 0)
+    return "chattr -i " + quoted;
+  if (::geteuid() != 0 && ::chmod(folder.c_str(), 0555) == 0) return "chmod 0755 " + quoted;
+  return "";
+}
+
+TEST_F(PreferencesTest, AReadOnlyFolderIsReportedPlainlyOnceAndItsStoreLeftAlone) {
+  {
+    auto prefs = Preferences::Open(dir.Path().string());
+    prefs->SetInt("Gems", 55);
+  }
+  const std::string before = ReadBytes(PrefsPath());
+  const std::string undo = MakeUnwritable(dir.Path());
+  if (undo.empty()) GTEST_SKIP() << "cannot make a folder unwritable here";
+  const auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto namesBefore = listing();
+  {
+    auto prefs = Preferences::Open(dir.Path().string());
+    EXPECT_EQ(prefs->GetInt("Gems", 20), 20);  // runs on defaults
+    prefs->SetInt("Gems", 30);                 // and carries on
+    EXPECT_EQ(prefs->GetInt("Gems", 20), 30);
+  }
+  const auto errors = log.Errors();
+  const auto namesAfter = listing();
+  EXPECT_EQ(ReadBytes(PrefsPath()), before);
+  ASSERT_EQ(std::system(undo.c_str()), 0);
+  EXPECT_EQ(namesAfter, namesBefore);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("progress cannot be read or saved: the folder " + dir.Path().string() +
+                           " cannot be written"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_EQ(errors[0].find("aside"), std::string::npos) << errors[0];
 }
 
 TEST_F(PreferencesTest, FailedWriteIsLoggedAndTheGameCarriesOn) {
