@@ -29,6 +29,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "game/RequiredResources.h"
 #include "game/RunSummary.h"
 
@@ -194,7 +195,14 @@ int GameSession::Start(const Options& o) {
   RegisterEverything();
   engine::Time::Reset();
 
-  backend_ = MakeBackend();
+  try {
+    // A window compiles its shaders and loads their sources as it is made.
+    backend_ = MakeBackend();
+  } catch (const engine::ContentError& e) {
+    engine::Log::Error(e.what());
+    stopped_ = true;
+    return 1;
+  }
   engine::Input::SetScreenSize(backend_->width(), backend_->height());
   engine::Audio::Open(!backend_->hasWindow() && o.headless);
   InstallLocalAdNetwork(backend_->hasWindow());
@@ -204,6 +212,8 @@ int GameSession::Start(const Options& o) {
   engine::SceneFile file;
   try {
     PreloadTemplates("Prefabs");
+    // Fonts are otherwise opened at the first text drawn, which a headless run never does.
+    engine::Resources::LoadAll<engine::Font>("Fonts");
     file = engine::LoadScene(*scene_, "Scenes/Main", false);
     engine::RenderSettings::Instance().Load(file.renderSettings, "content/Scenes/Main.json");
     const auto missing = MissingRequiredResources();
