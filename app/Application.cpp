@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "app/GameSession.h"
+#include "engine/content/ContentError.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Log.h"
 
 namespace aerolune {
 
@@ -34,10 +36,17 @@ int RunApplication(const Options& o) {
     engine::Time::SetRealtime(std::chrono::duration<float>(now - started).count());
     const float dt = fixedStep ? fixedDt : std::chrono::duration<float>(now - last).count();
     last = now;
-    if (!session.Frame(dt, !fixedStep)) break;
+    try {
+      if (!session.Frame(dt, !fixedStep)) break;
+    } catch (const engine::ContentError& e) {
+      // Content first used in a frame (a shader compiled, a font opened) fails like start-up.
+      engine::Log::Error(e.what());
+      session.Stop();
+      return 1;
+    }
   }
   session.Stop();
-  return 0;
+  return session.summaryFailed() ? 1 : 0;
 }
 
 }  // namespace aerolune

@@ -4,12 +4,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <regex>
 #include <sstream>
 
 namespace aerolune {
 
 namespace {
+constexpr int kMaxWindowSide = 8192;
+
 bool SplitScreenshot(const std::string& value, Screenshot& out) {
   const size_t colon = value.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 >= value.size()) return false;
@@ -31,18 +36,19 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   Options o;
   int frames = 0;
   float dt = 0;
-  uint64_t seed = 0;
+  std::string seed;
   std::vector<std::string> settings, screenshots;
   std::string window;
 
   app.add_flag("--headless", o.headless, "no window, no audio device (same game, same content)");
   auto* framesOpt =
       app.add_option("--frames", frames, "stop after N frames (required with --headless)")
-          ->check(CLI::PositiveNumber);
+          ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   auto* dtOpt =
       app.add_option("--dt", dt, "fixed frame duration in seconds instead of the wall clock")
           ->check(CLI::Range(1e-6f, 1.0f));
-  auto* seedOpt = app.add_option("--seed", seed, "seed of the game's random source");
+  auto* seedOpt =
+      app.add_option("--seed", seed, "seed of the game's random source (unsigned 64-bit)");
   app.add_option("--data-dir", o.dataDir, "preferences and log (default $XDG_DATA_HOME/aerolune)");
   app.add_option("--setting", settings, "override a build-time setting, KEY=VALUE; repeatable")
       ->allow_extra_args(false);
@@ -79,8 +85,20 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   };
 
   if (*framesOpt) o.frames = frames;
-  if (*dtOpt) o.dt = dt;
-  if (*seedOpt) o.seed = seed;
+  if (*dtOpt) {
+    // The range check lets NaN through: every comparison with it is false.
+    if (!std::isfinite(dt))
+      return usageError("--dt: Value " + std::to_string(dt) + " not in range 0.000001 to 1.000000");
+    o.dt = dt;
+  }
+  if (*seedOpt) {
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), value);
+    if (seed.empty() || ec != std::errc() || end != seed.data() + seed.size())
+      return usageError("--seed: Value " + seed + " is not an integer from 0 to " +
+                        std::to_string(std::numeric_limits<uint64_t>::max()));
+    o.seed = value;
+  }
   for (const std::string& s : settings) {
     const size_t eq = s.find('=');
     if (eq == std::string::npos || eq == 0)
@@ -101,6 +119,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     o.windowWidth = std::stoi(m[1]);
     o.windowHeight = std::stoi(m[2]);
     o.windowSet = true;
+    // A side the GL cannot hold would fall back to a headless run; a huge one that it can
+    // hold costs gigabytes of render targets.
+    if (o.windowWidth > kMaxWindowSide || o.windowHeight > kMaxWindowSide)
+      return usageError("--window: each side may be at most " + std::to_string(kMaxWindowSide) +
+                        " pixels, got '" + window + "'");
   }
   // A headless replay may end where its script ends.
   if (o.headless && !o.frames && !o.version && o.inputFile.empty())

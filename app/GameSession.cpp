@@ -3,7 +3,9 @@
 #include "app/GameSession.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +32,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "game/RequiredResources.h"
 #include "game/RunSummary.h"
 
@@ -76,7 +79,7 @@ void RemoveLocalAdNetwork() {
   engine::AdSdk::SetInstance(nullptr);
 }
 
-void WriteSummary(const std::string& path, int frames, const engine::Backend& backend,
+bool WriteSummary(const std::string& path, int frames, const engine::Backend& backend,
                   const Autopilot* autopilot) {
   nlohmann::json summary;
   summary["frames"] = frames;
@@ -93,9 +96,14 @@ void WriteSummary(const std::string& path, int frames, const engine::Backend& ba
   }
   AddRunSummary(summary);
   if (autopilot) summary["autopilot"] = autopilot->Summary();
+  errno = 0;
   std::ofstream out(path);
-  out << summary.dump(2) << "\n";
-  if (!out) engine::Log::Errorf("Cannot write the summary to {}", path);
+  if (out) out << summary.dump(2) << "\n";
+  if (out) out.close();
+  if (out) return true;
+  engine::Log::Errorf("Cannot write the summary to {}: {}", path,
+                      errno ? std::strerror(errno) : "write failed");
+  return false;
 }
 
 }  // namespace
@@ -198,7 +206,14 @@ int GameSession::Start(const Options& o) {
   RegisterEverything();
   engine::Time::Reset();
 
-  backend_ = MakeBackend();
+  try {
+    // A window compiles its shaders and loads their sources as it is made.
+    backend_ = MakeBackend();
+  } catch (const engine::ContentError& e) {
+    engine::Log::Error(e.what());
+    stopped_ = true;
+    return 1;
+  }
   engine::Input::SetScreenSize(backend_->width(), backend_->height());
   engine::Audio::Open(!backend_->hasWindow() && o.headless);
   InstallLocalAdNetwork(backend_->hasWindow());
@@ -208,6 +223,8 @@ int GameSession::Start(const Options& o) {
   engine::SceneFile file;
   try {
     PreloadTemplates("Prefabs");
+    // Fonts are otherwise opened at the first text drawn, which a headless run never does.
+    engine::Resources::LoadAll<engine::Font>("Fonts");
     file = engine::LoadScene(*scene_, "Scenes/Main", false);
     engine::RenderSettings::Instance().Load(file.renderSettings, "content/Scenes/Main.json");
     const auto missing = MissingRequiredResources();
@@ -280,7 +297,7 @@ void GameSession::Stop() {
   if (recorder_) recorder_->Finish(frame_);
   scene_->BroadcastApplicationQuit();
   if (!options_.summaryPath.empty())
-    WriteSummary(options_.summaryPath, frame_, *backend_, autopilot_.get());
+    summaryFailed_ = !WriteSummary(options_.summaryPath, frame_, *backend_, autopilot_.get());
   scene_.reset();
   RemoveLocalAdNetwork();
   // Cached templates hold objects of their own; they go with the session.

@@ -33,6 +33,8 @@ class GameSession {
   bool Frame(float dt, bool clampDt);
   // Quit notices and the summary; the scene is torn down with the session.
   void Stop();
+  // The summary the command line asked for could not be written (the reason is logged).
+  bool summaryFailed() const { return summaryFailed_; }
 
   engine::Scene& scene() { return *scene_; }
   engine::Backend& backend() { return *backend_; }
@@ -62,6 +64,7 @@ class GameSession {
   bool ownsClock_ = false;
   int frame_ = 0;
   bool stopped_ = false;
+  bool summaryFailed_ = false;
 };
 
 }  // namespace aerolune

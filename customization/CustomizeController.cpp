@@ -128,8 +128,10 @@ void CustomizeController::AddItem(size_t kind, std::shared_ptr<IPurchaseable> it
   engine::GameObject& made = scene().Instantiate(*tabItemTemplate, &content->transform());
   made.SetActive(true);
   if (auto* icon = ChildComponent<engine::Image>(made, "Icon")) icon->sprite = item->GetIcon();
-  // Items show no name; a trail's label keeps one space.
-  if (auto* name = ChildComponent<engine::Text>(made, "Name")) name->text = kind == 0 ? "" : " ";
+  // Items show no name; a trail's label keeps one space. (Built from a count, not assigned
+  // from a literal: g++ 12 at -O3 reports a false -Wrestrict overlap in that assignment.)
+  if (auto* name = ChildComponent<engine::Text>(made, "Name"))
+    name->text = std::string(kind == 0 ? 0 : 1, ' ');
   engine::Ref<engine::Image> select = ChildComponent<engine::Image>(made, "Selected");
   auto* button = made.GetComponent<engine::Button>();
   if (unlocked) {

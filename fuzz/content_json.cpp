@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "app/Registration.h"
 #include "engine/content/ContentError.h"
@@ -21,10 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  const nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false);
-  if (doc.is_discarded()) return 0;  // the JSON reader itself is not ours to fuzz
+  // Parsed as the game parses a content file, exceptions on, so that what the JSON reader
+  // throws (a syntax error, a number beyond a double) must come out as a ContentError too.
   engine::Scene scene;
   try {
+    const nlohmann::json doc = engine::ParseContentText(
+        std::string_view(reinterpret_cast<const char*>(data), size), "Prefabs/Fuzz.json");
     engine::BuildTemplate(scene, doc, "Prefabs/Fuzz.json");
   } catch (const engine::ContentError&) {
   }

@@ -62,6 +62,25 @@ std::string DateStamp::Write(TimePoint t, const engine::WallClock& clock) {
   return EncodeLocalTicks(localTicks - offsetTicks);
 }
 
+DateStamp::TimePoint DateStamp::Latest() {
+  using Ns = std::chrono::nanoseconds;
+  const Ns::rep lastTick = std::numeric_limits<Ns::rep>::max() / kNanosecondsPerTick;
+  return TimePoint(
+      std::chrono::duration_cast<TimePoint::duration>(Ns(lastTick * kNanosecondsPerTick)));
+}
+
+DateStamp::TimePoint DateStamp::Later(TimePoint from, double seconds) {
+  if (!(seconds > 0.0)) return from;  // NaN, zero and every negative delay
+  const TimePoint latest = Latest();
+  if (from >= latest) return latest;
+  const double room = std::chrono::duration<double>(latest - from).count();
+  // A second short of the end counts as the end: doubles are coarse there, and the cast to
+  // nanoseconds must not round past TimePoint's range.
+  if (seconds >= room - 1.0) return latest;  // also +inf
+  return from +
+         std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds));
+}
+
 std::string DateStamp::FromNow(std::chrono::seconds later) {
   const auto& clock = engine::WallClock::Instance();
   return Write(clock.Now() + later, clock);

@@ -52,6 +52,13 @@ struct DateStamp {
   static std::string Now() { return FromNow(std::chrono::seconds(0)); }
   static std::string FromNow(std::chrono::seconds later);
 
+  // The latest instant a stamp can carry back into the game: TimePoint's own end, in whole ticks.
+  static TimePoint Latest();
+  // from + seconds, for delays that come from outside (the configuration server): a delay past
+  // Latest() stops there instead of wrapping into the past; +inf is such a delay; NaN and
+  // negative delays (-inf too) count as 0, so the moment is never earlier than from.
+  static TimePoint Later(TimePoint from, double seconds);
+
   // The local stamp for a UTC tick count in [-kTicksPerDay, kMaxTicks]; kNotSet otherwise.
   static std::string EncodeLocalTicks(int64_t utcTicks);
 

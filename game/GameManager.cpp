@@ -26,6 +26,7 @@
 #include "game/CameraManager.h"
 #include "game/DateStamp.h"
 #include "game/PlayerController.h"
+#include "game/Saturating.h"
 #include "game/StageManager.h"
 #include "services/ParseHelper.h"
 #include "services/RemoteConfig.h"
@@ -160,9 +161,8 @@ void GameManager::Start() {
   auto& prefs = engine::Preferences::Instance();
   const auto stamp = DateStamp::Read(prefs.GetString("interstitalStamp", std::string(kNotSet)));
   if (!stamp) {
-    const auto delay = std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double>(InterstitialInitialDelay()));
-    timeStampInterstitial = engine::WallClock::Instance().Now() + delay;
+    timeStampInterstitial =
+        DateStamp::Later(engine::WallClock::Instance().Now(), InterstitialInitialDelay());
     prefs.SetString("interstitalStamp", DateStamp::Write(timeStampInterstitial));
   } else {
     timeStampInterstitial = *stamp;
@@ -281,14 +281,14 @@ void GameManager::AddToScore(int points) {
     AudioManager* audio = AudioManager::instance;
     if (audio && !audio->mute) audio->PlaySoundFX(audio->ringOuter, 1.0f);
   }
-  score += points;
+  score = SaturatingAdd(score, points);
   if (uiManager) uiManager->setScore(score);
   if (score > highscore) highscore = score;  // saved by the time score
 }
 
 void GameManager::AddToScore() {
   const int n = static_cast<int>(std::floor(engine::Time::time() - startTime));
-  score += n;
+  score = SaturatingAdd(score, n);
   startTime += static_cast<float>(n);
   if (uiManager) uiManager->setScore(score);
   if (score > highscore) {
@@ -303,7 +303,7 @@ void GameManager::CancelStreak() {
 }
 
 void GameManager::AddToBank(int amount) {
-  gems += amount;
+  gems = SaturatingAdd(gems, amount);
   if (uiManager) uiManager->setGems(gems, amount);
   engine::Preferences::Instance().SetInt("Gems", gems);
 }

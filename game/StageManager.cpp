@@ -2,6 +2,7 @@
 // Relies on GameManager, the pools, the piece templates and the shared random source.
 #include "game/StageManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Scene.h"
@@ -14,8 +15,12 @@
 namespace aerolune {
 
 namespace {
-engine::Random& Rng() { return engine::Random::Shared(); }
-int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+engine::Random& Rng() {
+  return engine::Random::Shared();
+}
+int CeilToInt(float v) {
+  return static_cast<int>(std::ceil(v));
+}
 }  // namespace
 
 void StageManager::Describe(engine::Fields<StageManager>& f) {
@@ -49,7 +54,9 @@ void StageManager::OnDestroy() {
     GameManager::instance->stageManager = nullptr;
 }
 
-float StageManager::GetPlayTimeSeconds() const { return engine::Time::time() - startTime; }
+float StageManager::GetPlayTimeSeconds() const {
+  return engine::Time::time() - startTime;
+}
 
 float StageManager::PlayerX() const {
   return GameManager::instance->playerController->transform().position().x;
@@ -180,6 +187,10 @@ RingController* StageManager::GenerateRing(int xpos, float height) {
     ring.gem = gem;
   }
   RingController::SetPool(rings);
+  // A ring that went back to the pool unsettled and comes out again is watched once.
+  const engine::Ref<RingController> handle(ring);
+  if (std::find(watchedRings_.begin(), watchedRings_.end(), handle) == watchedRings_.end())
+    watchedRings_.push_back(handle);
   return &ring;
 }
 
@@ -191,13 +202,24 @@ void StageManager::DeletePieces() {
     if (front) scene().Destroy(*front);
     pieces.pop_front();
   }
-  if (RingController* ring = activeRing.Get()) {
-    if (CeilToInt(ring->transform().position().x) + 3 < a && !ring->collided) {
+  WatchRings(a);
+}
+
+void StageManager::WatchRings(int a) {
+  size_t kept = 0;
+  for (engine::Ref<RingController>& ref : watchedRings_) {
+    RingController* ring = ref.Get();
+    if (!ring || ring->collided) continue;  // gone, or it counted
+    if (CeilToInt(ring->transform().position().x) + 3 < a) {
+      // Missed: the streak breaks once, and the ring is settled like a touched one.
       GameManager::instance->CancelStreak();
       ++GameManager::instance->missedRings;
       ring->collided = true;
+      continue;
     }
+    watchedRings_[kept++] = ref;
   }
+  watchedRings_.resize(kept);
 }
 
 void StageManager::StartGame() {
@@ -207,12 +229,14 @@ void StageManager::StartGame() {
   distance = 10.0f;
   chance = 100.0f;
   index = 1;
-  startTime = engine::Time::time() + (GameManager::instance ? GameManager::instance->debugStart : 0);
+  startTime =
+      engine::Time::time() + (GameManager::instance ? GameManager::instance->debugStart : 0);
 }
 
 void StageManager::RestartGame() {
   if (gems) gems->Recall();
   if (rings) rings->Recall();
+  watchedRings_.clear();  // recalled rings are out of the corridor: none of them is missed
   currentX = 0;
   currentHeight = 0.0f;
   currentMove = Rng().Range(-0.25f, 0.25f);

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "engine/content/Fields.h"
 #include "engine/content/Prefab.h"
@@ -84,6 +85,11 @@ class StageManager : public engine::Behaviour {
   float PlayerX() const;
   // The curve values of this pass, for GenerateRing's tilt.
   float passSteepness_ = 0.0f;
+  // Every ring handed out and not yet settled: it leaves once it counts or is missed. Rings
+  // sit about fifteen columns apart and the corridor is built far ahead, so the newest ring
+  // alone (activeRing) is always well ahead of the helicopter and could never be missed.
+  std::vector<engine::Ref<RingController>> watchedRings_;
+  void WatchRings(int helicopterColumn);
 };
 
 }  // namespace aerolune

@@ -133,9 +133,7 @@ void AdEventManager::RequestFirstInterstitialIfEnabled() {
 
 void AdEventManager::InterstitialShown() {
   // The interval counts from the moment the ad is on screen, not from the restart that asked.
-  const auto delay = std::chrono::duration_cast<std::chrono::system_clock::duration>(
-      std::chrono::duration<double>(IntervalDelay()));
-  const auto stamp = engine::WallClock::Instance().Now() + delay;
+  const auto stamp = DateStamp::Later(engine::WallClock::Instance().Now(), IntervalDelay());
   engine::Preferences::Instance().SetString("interstitalStamp", DateStamp::Write(stamp));
   if (GameManager::instance) GameManager::instance->timeStampInterstitial = stamp;
 }
@@ -143,8 +141,10 @@ void AdEventManager::InterstitialShown() {
 void AdEventManager::RewardReceived() {
   GameManager* gm = GameManager::instance;
   UIManager* ui = gm ? gm->uiManager.Get() : nullptr;
-  // The revive wins when both were asked for: its flag is looked at first.
-  if (ui && ui->revivePressed())
+  // The revive wins when both were asked for: its flag is looked at first. An offer that the
+  // Android helper's reward has already answered takes this answer too (and ignores it), so
+  // it does not turn into the plain gem reward.
+  if (ui && (ui->revivePressed() || ui->reviveGiven()))
     ui->Revive();
   else if (ui && ui->doublePressed())
     ui->DoubleGems();

@@ -18,6 +18,7 @@
 #include "game/DateStamp.h"
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
+#include "game/Saturating.h"
 #include "services/ParseHelper.h"
 #include "services/RemoteConfig.h"
 #include "services/SendMsgAndroidUtil.h"
@@ -153,6 +154,7 @@ void UIManager::loadMainMenu() {
   revived = false;
   revivePressed_ = false;
   doublePressed_ = false;
+  reviveGiven_ = false;
   SetPreviewActive(true, 4.02f);
   if (PreviewCarousel::instance) PreviewCarousel::instance->MainOpened();
   if (gemTotal && GameManager::instance)
@@ -174,7 +176,8 @@ void UIManager::loadGameScreen() {
     engine::GameObject& instance = loadUI(gameScreenUI, true);
     scoreTotal = FirstIn<engine::RichText>(instance);
     // Only a new screen starts at 0: a second run shows the last score until the first update.
-    if (scoreTotal) scoreTotal->text = "0";
+    // Not = "0": g++ 12 at -O3 reports a false -Wrestrict overlap in that assignment here.
+    if (scoreTotal) scoreTotal->text = std::to_string(0);
     message = ChildComponent<engine::CanvasGroup>(instance, "RingMessage");
     messageWords = ChildComponent<engine::RichText>(instance, "RingMessage/Word");
     messageNumbers = ChildComponent<engine::RichText>(instance, "RingMessage/Number");
@@ -211,6 +214,7 @@ void UIManager::loadGameOverScreen() {
   }
   if (doubleGemsDisplay) doubleGemsDisplay->text = std::to_string(gemsCollected);
   Show(gameover_.Get());
+  reviveGiven_ = false;  // a new offer
   // The offer is decided as the screen opens, and the ring counts down while it shows.
   StopRoutine("ReviveTimer");
   if (timer) StartRoutine("ReviveTimer", ReviveTimer(timer));
@@ -317,7 +321,7 @@ void UIManager::setScore(int score) {
 }
 
 void UIManager::setGems(int amount, int added) {
-  gemsCollected += added;
+  gemsCollected = SaturatingAdd(gemsCollected, added);
   if (gemTotal) gemTotal->text = std::to_string(amount);
 }
 
@@ -334,7 +338,10 @@ void UIManager::GainGem() {
 
 engine::Routine UIManager::FadeMessage(int numbers, std::string words) {
   if (messageWords) messageWords->text = words;
-  if (messageNumbers) messageNumbers->text = "+" + std::to_string(numbers);
+  if (messageNumbers) {  // built in place: "+" + std::to_string trips g++ 12's -Wrestrict at -O3
+    messageNumbers->text = std::to_string(numbers);
+    messageNumbers->text.insert(messageNumbers->text.begin(), '+');
+  }
   if (!message) co_return;
   message->alpha = 1.0f;
   co_await engine::Wait(0.25f);
@@ -436,6 +443,12 @@ void UIManager::DoublePressed() {
 }
 
 void UIManager::Revive() {
+  if (reviveGiven_) {
+    engine::Log::Info(
+        "UIManager: this revive offer has already revived; the other reward is ignored");
+    return;
+  }
+  reviveGiven_ = true;
   UISound::StopSoundFX();
   UISound::ButtonSound();
   currentUI = UIType::MainMenu;
@@ -494,7 +507,7 @@ void UIManager::loadRateUs() {
   } else {
     rateUs_->SetVisibility(true);
   }
-  ++timesShown_;
+  timesShown_ = SaturatingAdd(timesShown_, 1);
   prefs.SetInt("RateShown", timesShown_);
   prefs.SetString("sysString", DateStamp::Now());
 }

@@ -80,6 +80,8 @@ class UIManager : public engine::Behaviour {
   engine::RectTransform* gemIcon() const { return gemIcon_.Get(); }
   bool revivePressed() const { return revivePressed_; }
   bool doublePressed() const { return doublePressed_; }
+  // This game-over screen's revive offer has revived once; a later answer to it is not another.
+  bool reviveGiven() const { return reviveGiven_; }
   // The template name of the screen shown now ("Main Menu", "Game Screen", ...), or "".
   std::string currentScreenName() const;
   // The session's start on the unscaled clock, for the rate-us session delay.
@@ -146,6 +148,8 @@ class UIManager : public engine::Behaviour {
   bool rated_ = false;
   bool revivePressed_ = false;
   bool doublePressed_ = false;
+  // One tap asks the ad SDK and the Android helper alike; where both pay, only the first revives.
+  bool reviveGiven_ = false;
   float sessionStart_ = 0.0f;
   engine::WallClock::TimePoint pausedAt_{};
   bool pausedNow_ = false;

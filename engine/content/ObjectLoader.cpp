@@ -102,7 +102,8 @@ GameObject& BuildObject(Scene& scene, const nlohmann::json& j, Transform* parent
     go = &scene.CloneDetached(prefab->root(), parent);
   } else {
     std::string name = "GameObject";
-    if (auto n = j.find("name"); n != j.end()) name = Read<std::string>(*n, file, Join(path, "name"), ctx);
+    if (auto n = j.find("name"); n != j.end())
+      name = Read<std::string>(*n, file, Join(path, "name"), ctx);
     go = &scene.CreateDetached(std::move(name), parent);
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -139,9 +140,14 @@ nlohmann::json ParseContentFile(const std::string& file, const std::string& file
   if (!in) throw ContentError(fileName, "", "cannot be read");
   std::stringstream ss;
   ss << in.rdbuf();
+  return ParseContentText(ss.str(), fileName);
+}
+
+nlohmann::json ParseContentText(std::string_view text, const std::string& fileName) {
   try {
-    return nlohmann::json::parse(ss.str());
-  } catch (const nlohmann::json::parse_error& e) {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    // Not only syntax: a number too large for a double is an out_of_range error.
     throw ContentError(fileName, "", std::string("invalid JSON: ") + e.what());
   }
 }
@@ -186,7 +192,8 @@ GameObject& BuildTemplate(Scene& scene, const nlohmann::json& object, const std:
 }
 
 SceneFile LoadScene(Scene& scene, const std::string& resourcePath, bool spawn) {
-  const std::string file = (std::filesystem::path(Resources::Root()) / (resourcePath + ".json")).string();
+  const std::string file =
+      (std::filesystem::path(Resources::Root()) / (resourcePath + ".json")).string();
   const std::string fileName = "content/" + resourcePath + ".json";
   const nlohmann::json doc = ParseContentFile(file, fileName);
   if (!doc.is_object()) throw ContentError(fileName, "", "expected object");

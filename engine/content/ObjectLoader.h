@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -19,6 +20,8 @@ struct SceneFile {
 
 // Parses a content file; malformed JSON is a ContentError naming the file.
 nlohmann::json ParseContentFile(const std::string& file, const std::string& fileName);
+// The same for text already read.
+nlohmann::json ParseContentText(std::string_view text, const std::string& fileName);
 
 // Builds the objects of `objects` (an array) under `parent`, out of the world,
 // and resolves references among them. `path` is the array's place in the file.

@@ -33,7 +33,9 @@ template <typename T>
 class Fields;
 
 template <typename T>
-concept Record = !std::is_base_of_v<Component, T> && requires(Fields<T>& f) { T::Describe(f); };
+concept Record = !std::is_base_of_v<Component, T> && requires(Fields<T> & f) {
+  T::Describe(f);
+};
 
 // The field list of a plain record (a struct with a static Describe), built once.
 template <Record T>
@@ -57,21 +59,8 @@ struct IsVector : std::false_type {};
 template <typename E>
 struct IsVector<std::vector<E>> : std::true_type {};
 
-[[noreturn]] inline void Expected(const char* what) { throw FieldError("", std::string("expected ") + what); }
-
-template <int N>
-glm::vec<N, float> ReadVec(const nlohmann::json& j) {
-  if (!j.is_array() || j.size() != N) {
-    static const char* names[] = {"", "", "array of 2 numbers", "array of 3 numbers",
-                                  "array of 4 numbers"};
-    Expected(names[N]);
-  }
-  glm::vec<N, float> v;
-  for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) Expected("number");
-    v[i] = j[i].get<float>();
-  }
-  return v;
+[[noreturn]] inline void Expected(const char* what) {
+  throw FieldError("", std::string("expected ") + what);
 }
 
 template <typename F>
@@ -82,6 +71,21 @@ auto WithMathError(F&& f) {
     throw FieldError("", e.what());
   }
 }
+template <int N>
+glm::vec<N, float> ReadVec(const nlohmann::json& j) {
+  if (!j.is_array() || j.size() != N) {
+    static const char* names[] = {"", "", "array of 2 numbers", "array of 3 numbers",
+                                  "array of 4 numbers"};
+    Expected(names[N]);
+  }
+  glm::vec<N, float> v;
+  for (int i = 0; i < N; ++i) {
+    if (!j[i].is_number()) Expected("number");
+    v[i] = WithMathError([&] { return FloatFromJson(j[i]); });
+  }
+  return v;
+}
+
 }  // namespace detail
 
 template <typename T>
@@ -168,7 +172,7 @@ void ReadValue(const nlohmann::json& j, T& out, LoadContext& ctx) {
     out = static_cast<T>(v);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) Expected("number");
-    out = j.get<T>();
+    out = static_cast<T>(detail::WithMathError([&] { return FloatFromJson(j); }));
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) Expected("string");
     out = j.get<std::string>();

@@ -9,9 +9,12 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <unordered_map>
+
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -68,19 +71,25 @@ bool IsHeaderWord(std::string_view word) {
 
 constexpr std::string_view kButtonNames[] = {"left", "right", "middle"};
 
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+
 class LineParser {
  public:
   LineParser(const std::string& fileName, int line) : fileName_(fileName), line_(line) {}
 
   [[noreturn]] void Fail(const std::string& message) const {
-    throw std::runtime_error(fmt::format("{}:{}: {}", fileName_, line_, message));
+    // The script's own words are quoted in the message: escaped, so binary bytes read from a
+    // wrong file cannot reach the terminal raw.
+    throw std::runtime_error(
+        fmt::format("{}:{}: {}", fileName_, line_, Log::Printable(message, 200)));
   }
 
   int Frame(std::string_view word) const {
     int value = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || value < 0)
-      Fail(fmt::format("frame must be a whole number of 0 or more, not '{}'", word));
+    // The last int is kept free: a tap or a key ends in the frame after its own.
+    if (ec != std::errc() || end != word.data() + word.size() || value < 0 || value == kMaxInt)
+      Fail(fmt::format("frame must be a whole number from 0 to {}, not '{}'", kMaxInt - 1, word));
     return value;
   }
 

@@ -10,6 +10,14 @@
 
 namespace engine {
 
+float FloatFromJson(const nlohmann::json& j) {
+  if (!j.is_number()) throw MathJsonError("expected number");
+  const auto value = j.get<double>();
+  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max())))
+    throw MathJsonError("number out of range");
+  return static_cast<float>(value);
+}
+
 namespace {
 
 using nlohmann::json;
@@ -22,13 +30,8 @@ bool IsNumberArray(const json& j, std::size_t minSize, std::size_t maxSize) {
   return true;
 }
 
-// Doubles beyond float range would otherwise turn silently into infinities.
 float Number(const json& j) {
-  auto value = j.get<double>();
-  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
-    throw MathJsonError("number out of range");
-  }
-  return static_cast<float>(value);
+  return FloatFromJson(j);
 }
 
 float Channel(const json& j) {

@@ -20,6 +20,10 @@ class MathJsonError : public std::runtime_error {
 };
 
 // [r, g, b], [r, g, b, a] (channels 0..1, alpha 1 when absent), "#RRGGBB" or "#RRGGBBAA".
+// A JSON number as a float; MathJsonError when it is not a number or lies beyond float range
+// (where it would turn silently into an infinity).
+float FloatFromJson(const nlohmann::json& j);
+
 Color ColorFromJson(const nlohmann::json& j);
 // Always written as [r, g, b, a].
 nlohmann::json ToJson(const Color& c);

@@ -78,11 +78,24 @@ HttpResponse Failure(std::string error) {
   return r;
 }
 
+// Whether the authority of an https:// address holds user information (anything before an
+// '@'), however libcurl would read it.
+bool HasCredentials(const std::string& url) {
+  const size_t start = std::string("https://").size();
+  const size_t end = url.find_first_of("/?#", start);
+  const std::string authority = url.substr(start, end == std::string::npos ? end : end - start);
+  return authority.find('@') != std::string::npos;
+}
+
 }  // namespace
 
 HttpResponse HttpsCurlClient::Get(const std::string& url, const HttpHeaders& headers) {
   const HttpsOptions options = fixed_ ? *fixed_ : HttpsOptions::FromSettings();
   if (url.rfind("https://", 0) != 0) return Failure("only https:// addresses are fetched");
+  // libcurl would send user:password@ from the address as Basic authorization, and the
+  // address is logged; such an address is refused, its credentials quoted nowhere.
+  if (HasCredentials(url))
+    return Failure("the address carries a user name or password, which is never sent");
 
   GlobalInit();
   std::unique_ptr<CURL, EasyCloser> curl(curl_easy_init());

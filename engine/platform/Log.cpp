@@ -83,8 +83,29 @@ void Emit(LogLevel level, std::string_view text) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Emit(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Emit(LogLevel::Error, text); }
+std::string Log::Printable(std::string_view text, size_t limit) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i == limit) return out + "...";
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+void Log::Info(std::string_view text) {
+  Emit(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+  Emit(LogLevel::Error, text);
+}
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
   std::lock_guard lock(State().mutex);
@@ -115,7 +136,11 @@ void Log::SetStderr(bool enabled) {
   State().toStderr = enabled;
 }
 
-int Log::ErrorCount() { return State().errors.load(); }
-void Log::ResetErrorCount() { State().errors = 0; }
+int Log::ErrorCount() {
+  return State().errors.load();
+}
+void Log::ResetErrorCount() {
+  State().errors = 0;
+}
 
 }  // namespace engine

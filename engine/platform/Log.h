@@ -55,6 +55,11 @@ class Log {
     Error(fmt::format(f, std::forward<Args>(args)...));
   }
 
+  // Outside text made safe to quote in a line: control bytes, DEL and bytes above ASCII become
+  // \xNN, so a binary file or value cannot drive the terminal; longer text is cut at limit
+  // bytes and ends in "...".
+  static std::string Printable(std::string_view text, size_t limit = 60);
+
   static void AddSink(std::shared_ptr<LogSink> sink);
   static void RemoveSink(const std::shared_ptr<LogSink>& sink);
   static void ClearSinks();

@@ -5,8 +5,13 @@
 #include <fmt/chrono.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -177,6 +182,16 @@ std::string CorruptSuffix() {
   return fmt::format(".corrupt-{:%Y%m%dT%H%M%SZ}", tm);
 }
 
+// Why no file can be made in dir (the reason), or "" when one can.
+std::string FolderWriteProblem(const std::string& dir) {
+  const std::string probe = (fs::path(dir) / ".aerolune-write-probe").string();
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return "";
+}
+
 // Renames the store and its companions aside; returns the new main path, or "" on failure.
 std::string SetAside(const std::string& path) {
   constexpr const char* kParts[] = {"", "-wal", "-shm", "-journal"};
@@ -199,6 +214,28 @@ std::string SetAside(const std::string& path) {
     }
   }
   return target;
+}
+
+// What a row of the wrong kind holds, for the error line: the first value that is set.
+std::string RowContents(sqlite3_stmt* row) {
+  for (int column = 0; column < 2; ++column) {
+    switch (sqlite3_column_type(row, column)) {
+      case SQLITE_INTEGER:
+        return fmt::format("the int {}", sqlite3_column_int64(row, column));
+      case SQLITE_FLOAT:
+        return fmt::format("the real number {}", sqlite3_column_double(row, column));
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(row, column));
+        return fmt::format("the text \"{}\"", Log::Printable(std::string_view(text, size)));
+      }
+      case SQLITE_BLOB:
+        return fmt::format("{} bytes of binary data", sqlite3_column_bytes(row, column));
+      default:
+        break;
+    }
+  }
+  return "no value";
 }
 
 struct Slot {
@@ -243,6 +280,15 @@ std::unique_ptr<Preferences> Preferences::Open(const std::string& dataDir) {
     return OpenInMemory();
   }
   const std::string path = (fs::path(dataDir) / kFileName).string();
+  // SQLite needs the folder for its journal and every check that fails would try to move the
+  // file aside: in a folder that cannot be written, say so plainly once and touch nothing.
+  if (const std::string why = FolderWriteProblem(dataDir); !why.empty()) {
+    Log::Errorf(
+        "Preferences: progress cannot be read or saved: the folder {} cannot be written ({}); "
+        "{} is left untouched and this run starts from defaults",
+        dataDir, why, path);
+    return OpenInMemory();
+  }
 
   std::string error;
   if (!ExistingStoreIsGood(path, error)) {
@@ -319,7 +365,11 @@ int Preferences::GetInt(const std::string& key, int defaultValue) const {
   sqlite3_stmt* s = statements_->get;
   StatementUse use(s);
   if (!FindRow(s, key)) return defaultValue;
-  if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return defaultValue;
+  if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) {
+    Log::Errorf("Preferences: '{}' holds {}, not an int; reading {}", key, RowContents(s),
+                defaultValue);
+    return defaultValue;
+  }
   const sqlite3_int64 value = sqlite3_column_int64(s, 0);
   if (value < INT_MIN || value > INT_MAX) {
     Log::Errorf("Preferences: '{}' holds {}, which does not fit an int", key, value);
@@ -333,7 +383,11 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
   sqlite3_stmt* s = statements_->get;
   StatementUse use(s);
   if (!FindRow(s, key)) return defaultValue;
-  if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return defaultValue;
+  if (sqlite3_column_type(s, 1) != SQLITE_TEXT) {
+    Log::Errorf("Preferences: '{}' holds {}, not a text; reading \"{}\"", key, RowContents(s),
+                Log::Printable(defaultValue));
+    return defaultValue;
+  }
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
 }

@@ -51,7 +51,8 @@ std::map<std::string, std::string> ReadFile(const fs::path& path) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Not only syntax: a number too large for a double is an out_of_range error.
     throw std::runtime_error(fmt::format("settings file {}: malformed JSON: {}", name, e.what()));
   }
   if (!doc.is_object())

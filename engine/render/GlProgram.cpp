@@ -3,9 +3,11 @@
 #include "engine/render/GlProgram.h"
 
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include <map>
 
+#include "engine/content/ContentError.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -17,6 +19,17 @@ namespace {
 std::map<uint32_t, std::vector<GlUniform>>& UniformTable() {
   static std::map<uint32_t, std::vector<GlUniform>> table;
   return table;
+}
+
+// The content file of a shader by its resource path ("Shaders/Standard").
+std::string ShaderFile(const std::string& shaderName) {
+  return "content/" + shaderName + ".json";
+}
+
+std::string TrimmedLog(const std::string& log) {
+  std::string text(log.c_str());  // the driver's log ends in a NUL, often after a newline
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
 }
 
 std::string Prelude(GLenum stage, bool instanced) {
@@ -42,10 +55,12 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& shade
     glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
     std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
     glGetShaderInfoLog(s, len, nullptr, log.data());
-    Log::Errorf("Shader {} ({}) does not compile: {}", shaderName,
-                stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log.c_str());
     glDeleteShader(s);
-    return 0;
+    // Content, not a passing glitch: the game stops with the compiler's own words.
+    throw ContentError(
+        ShaderFile(shaderName), "",
+        fmt::format("the {} shader does not compile: {}",
+                    stage == GL_VERTEX_SHADER ? "vertex" : "fragment", TrimmedLog(log)));
   }
   return s;
 }
@@ -64,7 +79,13 @@ bool GlProgram::Ensure(const ShaderPass& pass, uint32_t context, const std::stri
   if (pass.gpuFailed) return false;
   pass.gpuFailed = true;  // until proven otherwise
   const GLuint vs = Compile(GL_VERTEX_SHADER, pass.vertexSource, shaderName, pass.instanced);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, pass.fragmentSource, shaderName, pass.instanced);
+  GLuint fs = 0;
+  try {
+    fs = Compile(GL_FRAGMENT_SHADER, pass.fragmentSource, shaderName, pass.instanced);
+  } catch (...) {
+    glDeleteShader(vs);
+    throw;
+  }
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -89,9 +110,9 @@ bool GlProgram::Ensure(const ShaderPass& pass, uint32_t context, const std::stri
     glGetProgramiv(prog, GL_INFO_LOG_LENGTH, &len);
     std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
     glGetProgramInfoLog(prog, len, nullptr, log.data());
-    Log::Errorf("Shader {} does not link: {}", shaderName, log.c_str());
     glDeleteProgram(prog);
-    return false;
+    throw ContentError(ShaderFile(shaderName), "",
+                       fmt::format("the shader does not link: {}", TrimmedLog(log)));
   }
   // An instanced variant whose source ignores INSTANCED would draw every copy at
   // one place; it is dropped quietly and the pass draws one by one. (a_NormalMatrix

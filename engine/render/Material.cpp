@@ -70,7 +70,11 @@ Color ReadColor(const nlohmann::json& j, const std::string& file, const std::str
 glm::vec2 ReadVec2(const nlohmann::json& j, const std::string& file, const std::string& path) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
     throw ContentError(file, path, "expected array of 2 numbers");
-  return {j[0].get<float>(), j[1].get<float>()};
+  try {
+    return {FloatFromJson(j[0]), FloatFromJson(j[1])};
+  } catch (const MathJsonError& e) {
+    throw ContentError(file, path, e.what());
+  }
 }
 
 template <typename T>
@@ -137,7 +141,11 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, const std:
       ForEachMember(*it, file, k,
                     [&](const std::string& name, const nlohmann::json& v, const std::string& p) {
                       if (!v.is_number()) throw ContentError(file, p, "expected number");
-                      m->floats_[name] = v.get<float>();
+                      try {
+                        m->floats_[name] = FloatFromJson(v);
+                      } catch (const MathJsonError& e) {
+                        throw ContentError(file, p, e.what());
+                      }
                     });
     } else if (k == "textures") {
       ForEachMember(*it, file, k,

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "engine/content/ContentError.h"
+#include "engine/math/MathJson.h"
 
 namespace engine {
 
@@ -172,8 +173,11 @@ Mesh MeshPrimitives::FromJson(const nlohmann::json& j, const std::string& fileNa
   auto number = [&](const char* key, float fallback) {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
-    if (!it->is_number()) throw ContentError(fileName, key, "expected number");
-    return it->get<float>();
+    try {
+      return FloatFromJson(*it);
+    } catch (const MathJsonError& e) {
+      throw ContentError(fileName, key, e.what());
+    }
   };
   auto count = [&](const char* key, int fallback) {
     auto it = j.find(key);

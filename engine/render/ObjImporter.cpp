@@ -5,25 +5,124 @@
 
 #include <tiny_obj_loader.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <string_view>
 #include <tuple>
 
 #include "engine/content/ContentError.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
+
+namespace {
+
+[[noreturn]] void ThrowUnreadable(const tinyobj::ObjReader& reader, const std::string& fileName) {
+  std::string why = reader.Error();
+  while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
+  throw ContentError(fileName, "",
+                     "cannot read OBJ: " + (why.empty() ? "unknown error" : Log::Printable(why)));
+}
+
+// Every number of every list is finite: a nan or inf would poison the normals, the bounds
+// and every draw that uses the mesh.
+void CheckFinite(const std::vector<tinyobj::real_t>& list, size_t stride, const char* what,
+                 const std::string& fileName) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!std::isfinite(list[i]))
+      throw ContentError(fileName, "",
+                         fmt::format("{} {} is not a finite number", what, i / stride + 1));
+}
+
+// The numbers of the v, vn and vt lines, checked before the reader sees them: it takes a word
+// that is not a number (such as nan) as 0, and one too large for a float as infinite.
+void CheckNumbers(std::string_view text, const std::string& fileName) {
+  size_t lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
+    auto next = [&line]() {
+      const size_t start = line.find_first_not_of(" \t\r");
+      if (start == std::string_view::npos) return std::string_view();
+      line.remove_prefix(start);
+      const size_t stop = std::min(line.find_first_of(" \t\r"), line.size());
+      const std::string_view word = line.substr(0, stop);
+      line.remove_prefix(stop);
+      return word;
+    };
+    const std::string_view kind = next();
+    if (kind != "v" && kind != "vn" && kind != "vt") continue;
+    for (std::string_view word = next(); !word.empty(); word = next()) {
+      float value = 0.0f;
+      const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+      if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value))
+        throw ContentError(fileName, "",
+                           fmt::format("line {}: \"{}\" is not a finite number", lineNumber,
+                                       Log::Printable(word)));
+    }
+  }
+}
+
+// A face corner's index into one of the lists (count entries of stride numbers each); -1
+// means the corner has none, which only a position may not be.
+void CheckIndex(int index, size_t listSize, size_t stride, const char* what, bool required,
+                const std::string& fileName) {
+  const size_t count = listSize / stride;
+  if (index < 0 && !required) return;
+  if (index < 0) throw ContentError(fileName, "", "face without a position");
+  if (static_cast<size_t>(index) >= count)
+    throw ContentError(fileName, what,
+                       fmt::format("a face refers to {} {}, but the file has {}", what,
+                                   static_cast<int64_t>(index) + 1, count));
+}
+
+Mesh BuildMesh(const tinyobj::ObjReader& reader, const std::string& fileName);
+
+}  // namespace
 
 Mesh ImportObj(const std::string& file, const std::string& fileName) {
   tinyobj::ObjReaderConfig config;
   config.triangulate = true;
   config.mtl_search_path = std::filesystem::path(file).parent_path().string();
-  tinyobj::ObjReader reader;
-  if (!reader.ParseFromFile(file, config)) {
-    std::string why = reader.Error();
-    while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
-    throw ContentError(fileName, "", "cannot read OBJ: " + (why.empty() ? "unknown error" : why));
+  std::ifstream in(file, std::ios::binary);
+  if (in) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    CheckNumbers(text.str(), fileName);
   }
+  tinyobj::ObjReader reader;
+  if (!reader.ParseFromFile(file, config)) ThrowUnreadable(reader, fileName);
+  return BuildMesh(reader, fileName);
+}
+
+Mesh ImportObjText(const std::string& text, const std::string& fileName) {
+  tinyobj::ObjReaderConfig config;
+  config.triangulate = true;
+  CheckNumbers(text, fileName);
+  tinyobj::ObjReader reader;
+  if (!reader.ParseFromString(text, "", config)) ThrowUnreadable(reader, fileName);
+  return BuildMesh(reader, fileName);
+}
+
+namespace {
+
+Mesh BuildMesh(const tinyobj::ObjReader& reader, const std::string& fileName) {
   const tinyobj::attrib_t& attrib = reader.GetAttrib();
+  CheckFinite(attrib.vertices, 3, "vertex", fileName);
+  CheckFinite(attrib.normals, 3, "normal", fileName);
+  CheckFinite(attrib.texcoords, 2, "texcoord", fileName);
+  CheckFinite(attrib.colors, 3, "colour", fileName);
   const auto& materials = reader.GetMaterials();
 
   // Faces per material id, keeping the order in which ids first appear.
@@ -40,7 +139,9 @@ Mesh ImportObj(const std::string& file, const std::string& fileName) {
       uint32_t corner[3];
       for (int k = 0; k < 3; ++k) {
         const tinyobj::index_t& i = idx[f + k];
-        if (i.vertex_index < 0) throw ContentError(fileName, "", "face without a position");
+        CheckIndex(i.vertex_index, attrib.vertices.size(), 3, "vertex", true, fileName);
+        CheckIndex(i.normal_index, attrib.normals.size(), 3, "normal", false, fileName);
+        CheckIndex(i.texcoord_index, attrib.texcoords.size(), 2, "texcoord", false, fileName);
         const auto key = std::make_tuple(i.vertex_index, i.normal_index, i.texcoord_index);
         auto found = seen.find(key);
         if (found != seen.end()) {
@@ -72,6 +173,7 @@ Mesh ImportObj(const std::string& file, const std::string& fileName) {
       out.insert(out.end(), {corner[0], corner[2], corner[1]});
     }
   }
+  if (mesh.vertices.empty()) throw ContentError(fileName, "", "OBJ has no faces");
   for (int material : order) {
     const auto& faces = groups[material];
     SubMesh sm;
@@ -99,5 +201,7 @@ Mesh ImportObj(const std::string& file, const std::string& fileName) {
   mesh.MarkChanged();
   return mesh;
 }
+
+}  // namespace
 
 }  // namespace engine

@@ -11,6 +11,10 @@ namespace engine {
 // OBJ files are right-handed with counter-clockwise faces; the import mirrors x
 // and reverses the winding so models keep their look in the engine's left-handed axes.
 // Missing normals are computed per face. Throws ContentError naming fileName.
+// Every face index is checked against its list and every number must be finite; a file with
+// no faces is an error too.
 Mesh ImportObj(const std::string& file, const std::string& fileName);
+// The same from the file's text (no material library).
+Mesh ImportObjText(const std::string& text, const std::string& fileName);
 
 }  // namespace engine

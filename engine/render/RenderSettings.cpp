@@ -26,8 +26,11 @@ void RenderSettings::Load(const nlohmann::json& j, const std::string& fileName) 
     const std::string& k = it.key();
     const std::string path = base + "." + k;
     auto number = [&]() {
-      if (!it->is_number()) throw ContentError(fileName, path, "expected number");
-      return it->get<float>();
+      try {
+        return FloatFromJson(*it);
+      } catch (const MathJsonError& e) {
+        throw ContentError(fileName, path, e.what());
+      }
     };
     auto color = [&]() {
       try {

@@ -3,6 +3,8 @@
 // run writes its summary. Relies on the built executable and a temporary content root.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -47,14 +49,45 @@ class ExecutableTest : public ::testing::Test {
 };
 
 TEST_F(ExecutableTest, UsageErrorsExitWithStatus2) {
-  for (const char* args :
-       {"--bogus", "--headless", "--frames abc --headless", "--frames -3 --headless",
-        "--dt 0 --headless --frames 1", "--window 12by7", "--setting novalue",
-        "--screenshot-at 5 --headless --frames 1", "--input /no/such/file"}) {
-    const RunResult r = Exec(args);
-    EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
-    EXPECT_NE(r.output.find("Usage"), std::string::npos) << args;
+  struct Case {
+    const char* args;
+    const char* says;  // part of the first line; "" when any usage error will do
+  };
+  const Case cases[] = {
+      {"--bogus", ""},
+      {"--headless", ""},
+      {"--frames abc --headless", ""},
+      {"--frames -3 --headless", "not in range 1 to 2147483647"},
+      {"--frames 0 --headless", "not in range 1 to 2147483647"},
+      {"--dt 0 --headless --frames 1", "not in range 0.000001 to 1.000000"},
+      {"--dt nan --headless --frames 1", "--dt: Value nan not in range"},
+      {"--window 12by7", ""},
+      {"--window 16384x16384 --headless --frames 1", "at most 8192 pixels"},
+      {"--window 99999x99999 --headless --frames 1", "at most 8192 pixels"},
+      {"--seed -3 --headless --frames 1", "--seed: Value -3 is not an integer"},
+      {"--seed 18446744073709551616 --headless --frames 1", "not an integer"},
+      {"--setting novalue", ""},
+      {"--screenshot-at 5 --headless --frames 1", ""},
+      {"--input /no/such/file", ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Exec(std::string(c.args) + " " + DataDir());
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find("Usage"), std::string::npos) << c.args;
+    const std::string first = r.output.substr(0, r.output.find('\n'));
+    EXPECT_NE(first.find(c.says), std::string::npos) << c.args << ": " << first;
+    EXPECT_LT(first.size(), 120u) << "limits should read as numbers: " << first;
   }
+}
+
+TEST_F(ExecutableTest, ASummaryThatCannotBeWrittenFailsTheRun) {
+  const RunResult r =
+      Exec("--headless --frames 3 " + DataDir() + " --summary " + (dir / "no" / "s.json").string());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("Cannot write the summary to " + (dir / "no" / "s.json").string() +
+                          ": No such file or directory"),
+            std::string::npos)
+      << r.output;
 }
 
 TEST_F(ExecutableTest, VersionAndHelpExitZero) {
@@ -119,6 +152,56 @@ TEST_F(ExecutableTest, BrokenContentStopsStartUpAndWritesNoPreferences) {
   EXPECT_NE(r.output.find("content/Prefabs/Game/Ring.json: components[0].type"), std::string::npos)
       << r.output;
   EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite3"));
+}
+
+// Content that breaks only when the window is made or a frame first uses it ends the same way
+// as a broken template: one line naming the file, exit 1, headless and windowed alike.
+TEST_F(ExecutableTest, ContentFirstUsedByTheWindowOrAFrameStopsTheGame) {
+  std::string noise(100 * 1024, '\0');
+  uint32_t state = 7;
+  for (char& c : noise) {
+    state = state * 1664525u + 1013904223u;
+    c = static_cast<char>(state >> 24);
+  }
+  struct Case {
+    const char* name;
+    const char* file;  // under content/; written with text, or removed when text is null
+    const std::string* text;
+    bool windowed;
+    const char* says;
+  };
+  const std::string badGlsl = "void main() { this is not glsl; }\n";
+  const Case cases[] = {
+      {"missing fragment source", "Shaders/Standard.frag", nullptr, true,
+       "content/Shaders/Standard.json: passes[0].fragment"},
+      {"shader that does not compile", "Shaders/Standard.frag", &badGlsl, true,
+       "content/Shaders/Standard.json: the fragment shader does not compile: "},
+      {"font of random bytes, windowed", "Fonts/NotoSansSC.otf", &noise, true,
+       "content/Fonts/NotoSansSC.otf: not a font"},
+      {"font of random bytes, headless", "Fonts/NotoSansSC.otf", &noise, false,
+       "content/Fonts/NotoSansSC.otf: not a font"},
+  };
+  const fs::path content = dir / "content";
+  fs::copy(engine::ContentRoot(), content, fs::copy_options::recursive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = content / c.file;
+    const std::string original = [&] {
+      std::ifstream in(target, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    if (c.text)
+      std::ofstream(target, std::ios::binary) << *c.text;
+    else
+      fs::remove(target);
+    const RunResult r = Exec(
+        std::string(c.windowed ? "--window 320x180" : "--headless") + " --frames 5 " + DataDir(),
+        "SDL_VIDEODRIVER=offscreen AEROLUNE_CONTENT=" + content.string());
+    std::ofstream(target, std::ios::binary) << original;
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
+  }
 }
 
 }  // namespace

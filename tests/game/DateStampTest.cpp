@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <limits>
+#include <optional>
 
 #include "engine/platform/FixedClock.h"
 #include "engine/platform/SystemClock.h"
@@ -54,6 +57,44 @@ TEST(DateStampTest, KnownInstantEncodesTheSameInEveryOffset) {
   EXPECT_EQ(decoded->kind, DateStamp::Kind::Local);
   EXPECT_EQ(decoded->utcTicks, k2020Ticks);
   EXPECT_EQ(DateStamp::Read(k2020Stamp), k2020);
+}
+
+TEST(DateStampTest, DelaysFromOutsideNeverWrapTheStampIntoThePast) {
+  const TimePoint latest = DateStamp::Latest();
+  struct Case {
+    double seconds;
+    std::optional<double> expectLater;  // seconds after k2020; nullopt: Latest()
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {0, 0},
+      {1, 1},
+      {7e9, 7e9},
+      {8e9, std::nullopt},
+      {1e12, std::nullopt},
+      {1e20, std::nullopt},
+      {3e38, std::nullopt},
+      {inf, std::nullopt},
+      {std::nan(""), 0},
+      {-5, 0},
+      {-inf, 0},
+  };
+  engine::FixedClock clock(k2020);
+  for (const Case& c : cases) {
+    const TimePoint at = DateStamp::Later(k2020, c.seconds);
+    if (c.expectLater)
+      EXPECT_EQ(at, k2020 + std::chrono::duration_cast<TimePoint::duration>(
+                                std::chrono::duration<double>(*c.expectLater)))
+          << c.seconds;
+    else
+      EXPECT_EQ(at, latest) << c.seconds;
+    // What is stored reads back as the same moment, never as "not set" or a past one.
+    const auto back = DateStamp::Read(DateStamp::Write(at, clock));
+    ASSERT_TRUE(back) << c.seconds;
+    EXPECT_EQ(*back, at) << c.seconds;
+    EXPECT_GE(*back, k2020) << c.seconds;
+  }
+  EXPECT_EQ(DateStamp::Later(latest, 1), latest);
 }
 
 TEST(DateStampTest, NotSetReadsAsNothingWithoutComplaint) {

@@ -86,18 +86,21 @@ TEST(FairnessTest, AnAutopilotFliesThreeMinutesWithoutTouchingAWall) {
     const float start = engine::Time::time();
     while (engine::Time::time() - start < 180.0f) {
       PlayerController* p = gm.playerController.Get();
-      ASSERT_NE(p, nullptr) << "seed " << seed << " crashed at "
-                            << engine::Time::time() - start << " s";
+      ASSERT_NE(p, nullptr) << "seed " << seed << " crashed at " << engine::Time::time() - start
+                            << " s";
       if (p->playerState != PlayerState::Playing) {
         const glm::vec3 pos = p->transform().position();
         std::string around;
         for (const auto& piece : gm.stageManager->pieces)
-          if (piece && std::abs(piece->transform().position().x - pos.x) < 4)
-            around += " " + std::to_string(piece->transform().position().y) + "/" +
-                      std::to_string(piece->transform().Find("Top")->localPosition().y - 15);
+          if (piece && std::abs(piece->transform().position().x - pos.x) < 4) {
+            around += ' ';
+            around += std::to_string(piece->transform().position().y);
+            around += '/';
+            around += std::to_string(piece->transform().Find("Top")->localPosition().y - 15);
+          }
         ADD_FAILURE() << "seed " << seed << " hit a wall at " << engine::Time::time() - start
-                      << " s, pos " << pos.x << "," << pos.y << " yVel " << p->yVel()
-                      << " xVel " << p->xVel() << " columns" << around;
+                      << " s, pos " << pos.x << "," << pos.y << " yVel " << p->yVel() << " xVel "
+                      << p->xVel() << " columns" << around;
         break;
       }
       if (AutopilotHolds(*gm.stageManager, *p)) InputManager::RaiseOnClick();

@@ -1,6 +1,8 @@
 // Game manager rules: the streak table, the time score, the gem type, the
 // bank and the colour cycle, and a fresh install's stored values.
 // Relies on GameFixture's bare scene.
+#include <limits>
+
 #include "engine/platform/FixedClock.h"
 #include "engine/platform/WallClock.h"
 #include "game/DateStamp.h"
@@ -74,7 +76,8 @@ TEST_F(GameManagerTest, FreshInstallReadsDefaultsAndStoresTheFirstStamp) {
   EXPECT_EQ(gm.gems, 20);
   EXPECT_EQ(gm.highscore, 0);
   scene->Frame(1.0f / 60);  // Start: the first stamp is now plus the initial delay
-  const auto stored = DateStamp::Read(engine::Preferences::Instance().GetString("interstitalStamp"));
+  const auto stored =
+      DateStamp::Read(engine::Preferences::Instance().GetString("interstitalStamp"));
   ASSERT_TRUE(stored);
   EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(*stored - now).count(), 300);
   EXPECT_EQ(gm.timeStampInterstitial, *stored);
@@ -91,6 +94,40 @@ TEST_F(GameManagerTest, BankIsStoredOnEveryGain) {
   EXPECT_TRUE(gm.VerifyPurchase(30));
   EXPECT_EQ(gm.gems, 0);
   EXPECT_EQ(engine::Preferences::Instance().GetInt("Gems", -1), 0);
+}
+
+TEST_F(GameManagerTest, StoredSumsStopAtTheLargestInt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* what;
+    int start, amount, expected;
+  };
+  // The gem reward, the hidden grant and a plain gain near the top; small sums stay exact.
+  const Case cases[] = {{"reward", 2147483640, 10, kMax},
+                        {"hidden grant", kMax - 999'999, 1'000'000, kMax},
+                        {"at the top", kMax, 1, kMax},
+                        {"exact fit", kMax - 10, 10, kMax},
+                        {"small", 20, 10, 30}};
+  for (const Case& c : cases) {
+    scene.reset();  // one manager at a time: a second one would destroy itself
+    engine::Preferences::Instance().SetInt("Gems", c.start);
+    GameManager& gm = MakeManager();
+    gm.AddToBank(c.amount);
+    EXPECT_EQ(gm.gems, c.expected) << c.what;
+    EXPECT_EQ(engine::Preferences::Instance().GetInt("Gems", 0), c.expected) << c.what;
+  }
+  // The score and the stored best score saturate the same way, by ring and by time.
+  scene.reset();
+  GameManager& gm = MakeManager();
+  gm.score = kMax - 2;
+  gm.startTime = engine::Time::time();
+  scene->Frame(3.0f);
+  gm.AddToScore();
+  EXPECT_EQ(gm.score, kMax);
+  EXPECT_EQ(engine::Preferences::Instance().GetInt("Highscore", 0), kMax);
+  gm.AddToScore(5);
+  EXPECT_EQ(gm.score, kMax);
+  EXPECT_EQ(gm.highscore, kMax);
 }
 
 TEST_F(GameManagerTest, HueClimbsInSmallStepsAndWraps) {

@@ -51,7 +51,8 @@ TEST_F(StageManagerTest, FirstFrameBuildsTheStretchLevelAtTheStart) {
   stageManager->GeneratePieces();
   const auto pieces = Pieces();
   ASSERT_EQ(pieces.size(), 40u);
-  for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(pieces[static_cast<size_t>(i)]->transform().position().y, 0.0f);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_FLOAT_EQ(pieces[static_cast<size_t>(i)]->transform().position().y, 0.0f);
   EXPECT_EQ(pieces[8]->name(), "StagePiece");
   EXPECT_EQ(pieces[9]->name(), "StagePieceDark");
   // Top and bottom blocks sit symmetrically around the column's centre.
@@ -95,12 +96,17 @@ TEST_F(StageManagerTest, PiecesBehindAreRemovedAndAMissedRingBreaksTheStreakOnce
   ASSERT_TRUE(ring);
   const float ringX = ring->transform().position().x;
   player->SetPosition({ringX + 3.0f, 0, 0});
+  stageManager->DeletePieces();  // the rings before it are missed now
+  gm->streak = 2;
   stageManager->DeletePieces();
   EXPECT_EQ(gm->streak, 2);  // three columns behind is not missed yet
   player->SetPosition({ringX + 4.0f, 0, 0});
   stageManager->DeletePieces();
   EXPECT_EQ(gm->streak, 0);
   EXPECT_TRUE(ring->collided);
+  gm->streak = 2;  // once: a missed ring is settled
+  stageManager->DeletePieces();
+  EXPECT_EQ(gm->streak, 2);
   const auto pieces = Pieces();
   ASSERT_FALSE(pieces.empty());
   scene->FlushDestroys();
@@ -131,11 +137,19 @@ TEST_F(StageManagerTest, RestartEmptiesTheCorridorAndRecallsRings) {
     player->SetPosition({static_cast<float>(x), 0, 0});
     stageManager->GeneratePieces();
   }
+  ASSERT_TRUE(stageManager->activeRing);
   stageManager->RestartGame();
   EXPECT_TRUE(stageManager->pieces.empty());
   EXPECT_EQ(stageManager->currentX, 0);
   EXPECT_EQ(stageManager->rings->unpooledCount(), 0u);
   EXPECT_LE(std::abs(stageManager->currentMove), 0.25f);
+  // The recalled rings are out of the corridor: flying on past where they hung misses none.
+  stageManager->StartGame();
+  gm->streak = 2;
+  player->SetPosition({200, 0, 0});
+  stageManager->DeletePieces();
+  EXPECT_EQ(gm->streak, 2);
+  EXPECT_EQ(gm->missedRings, 0);
 }
 
 }  // namespace

@@ -97,6 +97,25 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"ColonInAHeaderName", "", {{"X-Id: a", "b"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An address with credentials would send them as Basic authorization and put them in the log:
+// it is refused before anything is sent, and the error does not repeat them.
+TEST_F(HttpsCurlClientTest, AnAddressWithCredentialsIsRefused) {
+  const std::string base = server.baseUrl();
+  ASSERT_EQ(base.rfind("https://", 0), 0u);
+  for (const char* userinfo : {"pilot:s3cret@", "pilot@", ":s3cret@", "pilot:s3cret@x@"}) {
+    const std::string url =
+        "https://" + std::string(userinfo) + base.substr(8) + "/aerolune/config";
+    const engine::HttpResponse r = engine::HttpsCurlClient(Options()).Get(url, {});
+    EXPECT_NE(r.error.find("user name or password"), std::string::npos) << userinfo << r.error;
+    EXPECT_EQ(r.error.find("s3cret"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find("pilot"), std::string::npos) << r.error;
+  }
+  EXPECT_TRUE(server.requests().empty());
+  // An '@' after the host is part of the path, not credentials.
+  const engine::HttpResponse ok = engine::HttpsCurlClient(Options()).Get(base + "/a@b", {});
+  EXPECT_EQ(ok.error, "");
+}
+
 TEST_F(HttpsCurlClientTest, AnUnreadableCaFileFailsTheRequest) {
   engine::HttpsOptions o = Options();
   o.caFile = certs.caFile() + ".missing";

@@ -4,9 +4,13 @@
 // Taps on the offer ask for the revive; elsewhere they restart. Relies on UiWorld.
 #include <gtest/gtest.h>
 
+#include "engine/ads/AdSdk.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/PlayerController.h"
+#include "services/AdHelper.h"
 #include "services/SendMsgAndroidUtil.h"
+#include "services/ThirdPartyHelper.h"
 #include "tests/ui/UiWorld.h"
 
 namespace aerolune::test {
@@ -114,6 +118,45 @@ TEST_F(ReviveTimer, TheRingStopsWhenTheScreenCloses) {
   EXPECT_EQ(ui->timer->fillAmount, fill);
   EXPECT_FALSE(ui->revivePressed());
 }
+
+// One tap asks both the ad SDK and the Android helper; whichever pays first revives, and the
+// other's answer neither revives again nor turns into the plain 10-gem reward.
+class OneRevivePerOffer : public ReviveTimer, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OneRevivePerOffer, TheSecondAnswerIsIgnored) {
+  const bool helperFirst = GetParam();
+  GameOverWithScore(40);
+  world->Step(30);
+  Click("Game Over/Revive/Button");
+  ASSERT_TRUE(ui->revivePressed());
+  const int gems = gm->gems;
+  auto sdkPays = [] {
+    engine::AdSdk::Instance().events().rewardedVideoReceivedReward.Emit(
+        ThirdPartyHelper::instance->adHelper()->FirstRewardedVideoUnit(), "revive", 1.0f);
+  };
+  auto helperPays = [] { SendMsgAndroidUtil::DispatchRewardEvent("Rewardrevive"); };
+  if (helperFirst)
+    helperPays();
+  else
+    sdkPays();
+  world->Step(1);
+  ASSERT_EQ(Screen(), "Continue");
+  const engine::Ref<PlayerController> revivedCopter = gm->playerController;
+  ASSERT_TRUE(revivedCopter);
+  if (helperFirst)
+    sdkPays();
+  else
+    helperPays();
+  world->Step(1);
+  EXPECT_EQ(gm->playerController, revivedCopter) << "a second helicopter was spawned";
+  EXPECT_EQ(gm->gems, gems);
+  EXPECT_EQ(Screen(), "Continue");
+  EXPECT_TRUE(world->log().Contains("already revived; the other reward is ignored"));
+  EXPECT_TRUE(world->log().Errors().empty()) << world->log().Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, OneRevivePerOffer, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "HelperFirst" : "SdkFirst"; });
 
 }  // namespace
 }  // namespace aerolune::test

@@ -135,6 +135,14 @@ TEST_F(ContentLoadTest, ErrorsNameTheFileAndTheFieldPath) {
       {R"({"name":"R","components":[{"type":"RingLike","spawn":"Prefabs/None"}]})",
        "content/Prefabs/Bad.json: components[0].spawn: resource not found: Prefabs/None"},
       {R"({"name":"R",)", "content/Prefabs/Bad.json: invalid JSON"},
+      // Beyond a double: the JSON reader throws out_of_range, not a parse error.
+      {R"({"name":"R","components":[{"type":"RingLike","radius":1e400}]})",
+       "content/Prefabs/Bad.json: invalid JSON"},
+      // A double, but beyond a float: it would load as an infinity.
+      {R"({"name":"R","components":[{"type":"RingLike","radius":1e300}]})",
+       "content/Prefabs/Bad.json: components[0].radius: number out of range"},
+      {R"({"name":"R","components":[{"type":"RingLike","offset":[0,-1e300,0]}]})",
+       "content/Prefabs/Bad.json: components[0].offset: number out of range"},
   };
   for (const Case& c : cases) {
     engine::Resources::ClearCache();

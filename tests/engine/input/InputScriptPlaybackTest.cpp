@@ -159,20 +159,33 @@ TEST_P(MalformedScript, NamesFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, MalformedScript,
-    ::testing::Values(MalformedCase{"x tap 0.5 0.5", "demo.txt:1: frame must be a whole number"},
-                      MalformedCase{"-1 quit", "demo.txt:1: frame must be a whole number"},
-                      MalformedCase{"1.5 quit", "demo.txt:1: frame must be a whole number"},
-                      MalformedCase{"5", "demo.txt:1: expected 'FRAME ACTION [ARGS]'"},
-                      MalformedCase{"# fine\n\n0 jump", "demo.txt:3: unknown action 'jump'"},
-                      MalformedCase{"0 tap 0.5", "demo.txt:1: 'tap' takes two screen fractions"},
-                      MalformedCase{"0 press 0.5 0.5 0.5", "demo.txt:1: 'press' takes two"},
-                      MalformedCase{"0 tap 1.5 0.5", "demo.txt:1: x must be a fraction"},
-                      MalformedCase{"0 tap 0.5 half", "demo.txt:1: y must be a number"},
-                      MalformedCase{"0 key Banana", "demo.txt:1: unknown key 'Banana'"},
-                      MalformedCase{"0 hold-key", "demo.txt:1: 'hold-key' takes a key name"},
-                      MalformedCase{"0 release now", "demo.txt:1: 'release' takes no arguments"},
-                      MalformedCase{"0 click", "demo.txt:1: 'click' takes the path"},
-                      MalformedCase{"0 quit\n1 pause\n2 resume 3", "demo.txt:3: 'resume' takes"}));
+    ::testing::Values(
+        MalformedCase{"x tap 0.5 0.5", "demo.txt:1: frame must be a whole number"},
+        MalformedCase{"-1 quit", "demo.txt:1: frame must be a whole number"},
+        MalformedCase{"1.5 quit", "demo.txt:1: frame must be a whole number"},
+        MalformedCase{"5", "demo.txt:1: expected 'FRAME ACTION [ARGS]'"},
+        MalformedCase{"# fine\n\n0 jump", "demo.txt:3: unknown action 'jump'"},
+        MalformedCase{"0 tap 0.5", "demo.txt:1: 'tap' takes two screen fractions"},
+        MalformedCase{"0 press 0.5 0.5 0.5", "demo.txt:1: 'press' takes two"},
+        MalformedCase{"0 tap 1.5 0.5", "demo.txt:1: x must be a fraction"},
+        MalformedCase{"0 tap 0.5 half", "demo.txt:1: y must be a number"},
+        MalformedCase{"0 key Banana", "demo.txt:1: unknown key 'Banana'"},
+        MalformedCase{"0 hold-key", "demo.txt:1: 'hold-key' takes a key name"},
+        MalformedCase{"0 release now", "demo.txt:1: 'release' takes no arguments"},
+        MalformedCase{"0 click", "demo.txt:1: 'click' takes the path"},
+        MalformedCase{"0 quit\n1 pause\n2 resume 3", "demo.txt:3: 'resume' takes"},
+        // A tap's release lands on the next frame, which must still be an int.
+        MalformedCase{"2147483647 tap 0.5 0.5",
+                      "demo.txt:1: frame must be a whole number from 0 to 2147483646"},
+        MalformedCase{"2147483648 quit", "demo.txt:1: frame must be a whole number"},
+        // Bytes of a binary file are quoted escaped, never raw.
+        MalformedCase{"0 \x1b[2J\x7f\xff", "demo.txt:1: unknown action '\\x1b[2J\\x7f\\xff'"}));
+
+TEST(InputScript, TheLastFreeFrameStillTaps) {
+  const InputScript s = InputScript::Parse("2147483646 tap 0.5 0.5", "edge.txt");
+  ASSERT_EQ(s.events().size(), 2u);
+  EXPECT_EQ(s.events()[1].frame, 2147483647);
+}
 
 TEST(InputScript, LoadReportsTheFilesPath) {
   const auto dir = std::filesystem::path(::testing::TempDir()) / "aerolune_input_script";

@@ -23,10 +23,18 @@ namespace {
 using engine::testing::LogCapture;
 using engine::testing::TempDir;
 
+// Appending rather than "k" + std::to_string(i): g++ 12 at -O3 reports a false -Wrestrict
+// overlap inside that operator+.
+std::string Key(int i) {
+  std::string key = "k";
+  key += std::to_string(i);
+  return key;
+}
+
 [[noreturn]] void WriteUntilKilled(const std::string& dataDir, int reportFd) {
   auto prefs = Preferences::Open(dataDir);
   for (int i = 0; i < 10'000'000; ++i) {
-    prefs->SetInt("k" + std::to_string(i), i);
+    prefs->SetInt(Key(i), i);
     if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
   }
   _exit(0);
@@ -96,7 +104,7 @@ TEST(PreferencesCrashTest, EveryReportedWriteSurvivesSigkill) {
     EXPECT_TRUE(log.Errors().empty()) << "the killed store did not reopen cleanly";
     for (size_t i = 0; i < reported.size(); ++i) {
       ASSERT_EQ(reported[i], static_cast<int>(i));
-      ASSERT_EQ(prefs->GetInt("k" + std::to_string(i), -1), static_cast<int>(i))
+      ASSERT_EQ(prefs->GetInt(Key(static_cast<int>(i)), -1), static_cast<int>(i))
           << "write " << i << " of " << reported.size() << " reported committed but lost";
     }
     totalReported += reported.size();

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
 
 #include <climits>
 #include <functional>
@@ -91,6 +95,39 @@ TEST_F(PreferencesTest, ReadingTheOtherTypeGivesTheDefault) {
   prefs->SetInt("label", 12);
   EXPECT_EQ(prefs->GetString("label", "gone"), "gone");
   EXPECT_EQ(prefs->GetInt("label", 0), 12);
+}
+
+// A value of the other kind reads as the default, with one error line that names the key and
+// what it holds (outside bytes escaped).
+TEST_F(PreferencesTest, AValueOfTheWrongKindIsLoggedOnceAndReadsAsTheDefault) {
+  struct Case {
+    const char* row;  // (key, int_value, text_value)
+    bool asInt;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"('Highscore', NULL, 'abc')", true, "'Highscore' holds the text \"abc\", not an int"},
+      {"('Gems', 2.5, NULL)", true, "'Gems' holds the real number 2.5, not an int"},
+      {"('Gems', 'many', NULL)", true, "'Gems' holds the text \"many\", not an int"},
+      {"('Gems', X'00ff', NULL)", true, "'Gems' holds 2 bytes of binary data, not an int"},
+      {"('Highscore', NULL, char(27) || '[2J')", true, "holds the text \"\\x1b[2J\""},
+      {"('ParseConfig', 7, NULL)", false, "'ParseConfig' holds the int 7, not a text"},
+      {"('ParseConfig', NULL, X'0102')", false, "'ParseConfig' holds 2 bytes of binary data"},
+  };
+  Preferences::Open(dir.Path().string());  // makes the file and its table
+  for (const Case& c : cases) {
+    RawExec(PrefsPath(), "DELETE FROM prefs; INSERT INTO prefs VALUES " + std::string(c.row));
+    auto prefs = Preferences::Open(dir.Path().string());
+    log.Sink().Clear();
+    const std::string key = std::string(c.row).substr(2, std::string(c.row).find('\'', 2) - 2);
+    if (c.asInt)
+      EXPECT_EQ(prefs->GetInt(key, 20), 20) << c.row;
+    else
+      EXPECT_EQ(prefs->GetString(key, "def"), "def") << c.row;
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u) << c.row;
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+  }
 }
 
 TEST_F(PreferencesTest, FileUsesWalAndTheDocumentedTable) {
@@ -213,6 +250,51 @@ TEST_F(PreferencesTest, LogWithoutADatabaseIsSetAsideNotDeleted) {
   EXPECT_EQ(ReadBytes(dir.Path() / (std::string(kAsideName) + "-wal")), "orphaned log");
   EXPECT_TRUE(fs::exists(dir.Path() / kAsideName));
   EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+// A folder that cannot be written: as root only the immutable flag stops writes, otherwise the
+// folder's mode does. Returns the command that undoes it, or "" when neither could be set.
+std::string MakeUnwritable(const fs::path& folder) {
+  const std::string quoted = "'" + folder.string() + "'";
+  if (std::system(("chattr +i " + quoted + " 2>/dev/null").c_str()) == 0)
+    return "chattr -i " + quoted;
+  if (::geteuid() != 0 && ::chmod(folder.c_str(), 0555) == 0) return "chmod 0755 " + quoted;
+  return "";
+}
+
+TEST_F(PreferencesTest, AReadOnlyFolderIsReportedPlainlyOnceAndItsStoreLeftAlone) {
+  {
+    auto prefs = Preferences::Open(dir.Path().string());
+    prefs->SetInt("Gems", 55);
+  }
+  const std::string before = ReadBytes(PrefsPath());
+  const std::string undo = MakeUnwritable(dir.Path());
+  if (undo.empty()) GTEST_SKIP() << "cannot make a folder unwritable here";
+  const auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto namesBefore = listing();
+  {
+    auto prefs = Preferences::Open(dir.Path().string());
+    EXPECT_EQ(prefs->GetInt("Gems", 20), 20);  // runs on defaults
+    prefs->SetInt("Gems", 30);                 // and carries on
+    EXPECT_EQ(prefs->GetInt("Gems", 20), 30);
+  }
+  const auto errors = log.Errors();
+  const auto namesAfter = listing();
+  EXPECT_EQ(ReadBytes(PrefsPath()), before);
+  ASSERT_EQ(std::system(undo.c_str()), 0);
+  EXPECT_EQ(namesAfter, namesBefore);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("progress cannot be read or saved: the folder " + dir.Path().string() +
+                           " cannot be written"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_EQ(errors[0].find("aside"), std::string::npos) << errors[0];
 }
 
 TEST_F(PreferencesTest, FailedWriteIsLoggedAndTheGameCarriesOn) {

@@ -123,6 +123,7 @@ TEST_F(SettingsTest, BadFilesThrowNamingFileAndKeyAndChangeNothing) {
       {R"({"list": [1]})", "list"},
       {R"({"nested": {"x": 1}})", "nested"},
       {R"({"nothing": null})", "nothing"},
+      {R"({"huge": 1e400})", nullptr},  // the JSON reader's out_of_range, not a parse error
   };
   File("A.json", R"({"kept": "yes"})");
   settings.LoadFolder(dir.Path().string());

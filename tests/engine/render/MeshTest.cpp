@@ -125,6 +125,51 @@ TEST(ObjImport, UnreadableFilesNameTheFile) {
   }
 }
 
+// Bad OBJ text is a content error naming the file and what is wrong, never a crash.
+TEST(ObjImport, BrokenFilesAreContentErrors) {
+  std::string random(100 * 1024, '\0');
+  uint32_t state = 12345;
+  for (char& c : random) {
+    state = state * 1664525u + 1013904223u;
+    c = static_cast<char>(state >> 24);
+  }
+  const struct {
+    const char* name;
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {"position past the list", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 999999999\n",
+       "vertex 999999999"},
+      {"normal past the list", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//2 3//1\n",
+       "normal 2"},
+      {"texcoord past the list", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/7 3/1\n",
+       "texcoord 7"},
+      {"nan vertex", "v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n",
+       "line 2: \"nan\" is not a finite number"},
+      {"infinite normal", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 1e400 1\nf 1//1 2//1 3//1\n",
+       "line 4: \"1e400\" is not a finite number"},
+      {"float overflow", "v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n", "\"1e39\" is not a finite"},
+      {"no faces", "v 0 0 0\n", "no faces"},
+      {"random bytes", random, ""},
+  };
+  TempFolder dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool fromFile : {true, false}) {
+      try {
+        if (fromFile)
+          ImportObj(dir.Write("bad.obj", c.text), "content/Meshes/bad.obj");
+        else
+          ImportObjText(c.text, "content/Meshes/bad.obj");
+        ADD_FAILURE() << "expected ContentError";
+      } catch (const ContentError& e) {
+        EXPECT_EQ(e.file(), "content/Meshes/bad.obj");
+        EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+      }
+    }
+  }
+}
+
 TEST(MeshPrimitivesTest, EveryShapeFacesOutwardAndFitsTheUnitBox) {
   const struct {
     const char* name;
