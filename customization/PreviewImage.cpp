@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 
 namespace aerolune {
@@ -14,6 +15,27 @@ void PreviewImage::Awake() {
   const auto& texture = GameManager::instance->preview;
   if (auto* camera = GetComponent<engine::Camera>()) camera->targetTexture = texture;
   if (auto* image = GetComponent<engine::RawImage>()) image->texture = texture;
+}
+
+glm::vec4 PreviewImage::FitUv(float boxAspect, float pictureAspect) {
+  if (boxAspect <= 0.0f || pictureAspect <= 0.0f) return {0.0f, 0.0f, 1.0f, 1.0f};
+  if (boxAspect >= pictureAspect) {
+    const float h = pictureAspect / boxAspect;
+    return {0.0f, (1.0f - h) * 0.5f, 1.0f, h};
+  }
+  const float w = boxAspect / pictureAspect;
+  return {(1.0f - w) * 0.5f, 0.0f, w, 1.0f};
+}
+
+// Every frame, since the box changes shape with the screen (and with portrait layouts).
+void PreviewImage::LateUpdate() {
+  auto* image = GetComponent<engine::RawImage>();
+  auto* rect = GetComponent<engine::RectTransform>();
+  if (!image || !image->texture || !rect || !rect->laidOut()) return;
+  const engine::UIRect box = rect->screenRect();
+  if (box.height <= 0.0f || image->texture->height() <= 0) return;
+  image->uvRect = FitUv(box.width / box.height, static_cast<float>(image->texture->width()) /
+                                                    static_cast<float>(image->texture->height()));
 }
 
 }  // namespace aerolune

@@ -1,8 +1,12 @@
 // PreviewImage: hands the preview stage's render texture to the camera that
 // films the stage or to the RawImage that shows it, so neither the scene nor a
 // screen names the texture and a missing one is reported by the start-up check.
-// Relies on GameManager's preview render texture, Camera and RawImage.
+// A RawImage shows the middle of the picture cut to its own box's shape, so the
+// preview is never stretched, whatever the screen's shape.
+// Relies on GameManager's preview render texture, Camera, RawImage and RectTransform.
 #pragma once
+
+#include <glm/vec4.hpp>
 
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
@@ -12,6 +16,11 @@ namespace aerolune {
 class PreviewImage : public engine::Behaviour {
  public:
   void Awake() override;
+  void LateUpdate() override;
+
+  // The uv rectangle (x, y, width, height) of the largest middle part of a picture of
+  // that aspect (width / height) that has the box's aspect.
+  static glm::vec4 FitUv(float boxAspect, float pictureAspect);
 
   static void Describe(engine::Fields<PreviewImage>&) {}
 };
