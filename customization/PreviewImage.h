@@ -15,14 +15,18 @@ namespace aerolune {
 
 class PreviewImage : public engine::Behaviour {
  public:
+  // How much closer than the preview camera's whole picture a RawImage shows it: the
+  // menu's small box shows the helicopter near, the shop's large one the whole stage.
+  float zoom = 1.0f;
+
   void Awake() override;
   void LateUpdate() override;
 
   // The uv rectangle (x, y, width, height) of the largest middle part of a picture of
-  // that aspect (width / height) that has the box's aspect.
-  static glm::vec4 FitUv(float boxAspect, float pictureAspect);
+  // that aspect (width / height) that has the box's aspect, narrowed by the zoom.
+  static glm::vec4 FitUv(float boxAspect, float pictureAspect, float zoom = 1.0f);
 
-  static void Describe(engine::Fields<PreviewImage>&) {}
+  static void Describe(engine::Fields<PreviewImage>& f) { f.value("zoom", &PreviewImage::zoom); }
 };
 
 }  // namespace aerolune

@@ -12,7 +12,7 @@ RING_RADIUS = 1.45
 TUBE_RADIUS = 0.2
 CENTRE_RADIUS = 0.95
 # The hoop turns this far towards the camera, so its opening shows.
-RING_TURN = math.radians(38.0)
+RING_TURN = math.radians(30.0)
 
 GEM_GIRDLE = 0.27
 GEM_CROWN = 0.36
@@ -22,12 +22,13 @@ GEM_FACETS = 8
 
 
 def _turned(mesh):
-    # In the template the hoop's axis is local z (world x, the flight); turning
-    # it about y shows its face to the camera.
+    # In the template the hoop's axis is local z (world x, the flight) and local x
+    # is world -z; turning the axis towards local -x (world +z, where the camera
+    # looks) shows its face to the camera ahead of it.
     c, s = math.cos(RING_TURN), math.sin(RING_TURN)
 
     def rot(p):
-        return (p[0] * c + p[2] * s, p[1], -p[0] * s + p[2] * c)
+        return (p[0] * c - p[2] * s, p[1], p[0] * s + p[2] * c)
 
     return mesh.transformed(rot, rot)
 

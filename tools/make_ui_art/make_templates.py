@@ -104,7 +104,7 @@ save("Main Menu", obj("Main Menu", [stretch(), {
     # The preview beside the title column (above it when upright), clear of every control;
     # PreviewImage crops the square preview picture to the box's shape.
     obj("Preview", [rt((0, 0.5), None, (0, 0.5), (40, 0), (410, 520)),
-                    {"type": "RawImage", "raycastTarget": False}, {"type": "PreviewImage"},
+                    {"type": "RawImage", "raycastTarget": False}, {"type": "PreviewImage", "zoom": 2.0},
                     portrait((0, 0), (900, 700))]),
     obj("ScreenButton", [stretch(), img(color=[0, 0, 0, 0]), {"type": "Button", "pressedColor": [1, 1, 1, 1]}]),
     obj("TitleGlow", [rt((0.5, 0), None, (0.5, 0), (0, 40), (1000, 420)), img("Glow", color=[0.42, 0.78, 1.0, 0.30], raycast=False)]),
