@@ -1,4 +1,4 @@
-// BloomEffect: the level chain down and back up, then the combine.
+// BloomEffect: the prefilter into half size, the level chain down and back up, then the combine.
 // Relies on Resources for the shader, Graphics::Blit and RenderTexture's temporaries.
 #include "effects/BloomEffect.h"
 
@@ -35,8 +35,12 @@ void BloomEffect::OnRenderImage(engine::RenderTexture& src, engine::RenderTextur
   }
   bloomMaterial->SetFloat("_Threshold", threshold);
 
-  int width = src.width(), height = src.height();
+  // The prefilter lands in the first half-size level, so no full-size level is made: the
+  // chain's only full-size draw is the combine, which also puts the picture on screen.
+  // A picture too small to halve keeps its size.
   const engine::RenderTextureFormat format = src.format();
+  int width = src.width(), height = src.height();
+  if (width >= kMinSizeToHalve && height >= kMinSizeToHalve) width /= 2, height /= 2;
   RenderTexture* current = RenderTexture::GetTemporary(width, height, format, 0);
   textures[0] = current;
   Draw(src, *current, kThreshold);

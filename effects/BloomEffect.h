@@ -1,6 +1,8 @@
-// BloomEffect: a glow around the bright parts of a camera's picture. The
-// picture is thresholded, halved level by level, added back up level by level
-// and laid over the original (or shown alone in debug mode).
+// BloomEffect: a glow around the glowing parts of a camera's picture. What
+// glows (the share its surface marked in the picture's alpha, above the
+// threshold) is taken at half size, halved level by level, added back up level
+// by level and laid over the original as it goes to the screen (or shown alone
+// in debug mode).
 // Relies on the shader "Shaders/BloomEffect" and the pool of temporary render textures.
 #pragma once
 
@@ -25,9 +27,9 @@ class BloomEffect : public engine::Behaviour {
   // The shader's passes, in the order the effect runs them.
   enum Pass { kThreshold = 0, kDownSample = 1, kUpSample = 2, kCombine = 3, kDebug = 4 };
 
-  // Texture levels, the full-size one included (1..16; 0 behaves as 1).
+  // Texture levels, the first (half the picture's size) included (1..16; 0 behaves as 1).
   int iterations = 1;
-  // Brightness above which a pixel glows; sent as "_Threshold".
+  // Strongest channel of a glowing pixel above which it glows; sent as "_Threshold".
   float threshold = 1.0f;
   // Shows only the glow instead of the combined picture.
   bool debug = false;

@@ -2,7 +2,6 @@
 // Relies on GameManager::instance and its playerController, Camera::main and Time.
 #include "effects/TextureWrap.h"
 
-#include "effects/RepeatingTexture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -10,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
 
@@ -24,13 +24,17 @@ void TextureWrap::Awake() {
   FindCamera();
   if (auto* renderer = GetComponent<engine::MeshRenderer>()) {
     material = &renderer->material();
-    MakeMainTextureRepeat(*material);
+    // Repeats along the strip only: above and below it ends in its edge colour, so
+    // a tall view (an upright phone) sees sky and ground rather than a second landscape.
+    if (auto texture = material->mainTexture()) texture->wrap = engine::TextureWrap::RepeatAcross;
   }
 }
 
 void TextureWrap::FindCamera() {
   mainCamera = engine::Camera::main(scene());
-  if (mainCamera) xOffset = transform().position().x - mainCamera->transform().position().x;
+  if (!mainCamera) return;
+  xOffset = transform().position().x - mainCamera->transform().position().x;
+  yOffset = transform().position().y - mainCamera->transform().position().y;
 }
 
 void TextureWrap::OnDestroy() {
@@ -57,6 +61,9 @@ void TextureWrap::LateUpdate() {
   if (mainCamera) {
     glm::vec3 p = transform().position();
     p.x = mainCamera->transform().position().x + xOffset;
+    // The corridor wanders up and down over a run; the landscape is far away, so
+    // it keeps its height on screen instead of being left behind.
+    p.y = mainCamera->transform().position().y + yOffset;
     transform().SetPosition(p);
   }
 }

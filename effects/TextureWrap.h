@@ -1,4 +1,5 @@
-// TextureWrap: the background strip. It travels with the camera, slides its
+// TextureWrap: the background strip. It travels with the camera (across and up
+// and down), slides its
 // texture with the game's speed while a helicopter flies, and takes the stage
 // colour from the game manager. One shared instance; a second one removes its object.
 // Relies on GameManager (speed, helicopter), the main camera and MeshRenderer.
@@ -28,6 +29,8 @@ class TextureWrap : public engine::Behaviour {
   engine::Material* material = nullptr;
   // The strip's x distance from the camera when it was made.
   float xOffset = 0.0f;
+  // And its height above the camera.
+  float yOffset = 0.0f;
 
   // Sets the strip's "_Color".
   void ChangeColour(const engine::Color& colour);

@@ -1,4 +1,7 @@
-// Bloom pass 3: the untouched picture (_SourceTex) plus the glow (_MainTex).
+// Bloom pass 3: the untouched picture (_SourceTex) plus the glow (_MainTex), a
+// half-size level spread over the whole picture by the bilinear tap. This is
+// the draw that puts the camera's picture on the screen, so it is opaque: the
+// picture's alpha carried the glow mask, not coverage.
 in vec2 v_UV;
 
 uniform sampler2D _MainTex;
@@ -10,7 +13,7 @@ out vec4 fragColor;
 const float kIntensity = 0.6;
 
 void main() {
-  vec4 base = texture(_SourceTex, v_UV);
+  vec3 base = texture(_SourceTex, v_UV).rgb;
   vec3 glow = texture(_MainTex, v_UV).rgb;
-  fragColor = vec4(base.rgb + glow * kIntensity, base.a);
+  fragColor = vec4(base + glow * kIntensity, 1.0);
 }

@@ -1,4 +1,6 @@
 // Lit surface: texture times colour, one directional light plus ambient, emission, linear fog.
+// Opaque, so alpha is free to carry the glow mask: 1 - _Glow, where 1 (an unset
+// _Glow) keeps a surface out of the bloom however brightly it is lit.
 in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
@@ -7,6 +9,7 @@ in vec4 v_Color;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
+uniform float _Glow;
 uniform vec3 u_LightDirection;
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
@@ -23,5 +26,5 @@ void main() {
   vec3 lit = albedo.rgb * (u_Ambient + u_LightColor * diffuse) + _EmissionColor.rgb;
   float d = distance(v_WorldPos, u_CameraPosition);
   float f = u_FogParams.z > 0.5 ? clamp((u_FogParams.y - d) / (u_FogParams.y - u_FogParams.x), 0.0, 1.0) : 1.0;
-  fragColor = vec4(mix(u_FogColor, lit, f), albedo.a);
+  fragColor = vec4(mix(u_FogColor, lit, f), 1.0 - clamp(_Glow, 0.0, 1.0));
 }

@@ -1,4 +1,5 @@
-// Unlit surface: texture times colour, linear fog.
+// Unlit opaque surface: texture times colour, linear fog. Alpha carries the
+// glow mask as in Standard: 1 - _Glow.
 in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
@@ -6,6 +7,7 @@ in vec4 v_Color;
 
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
+uniform float _Glow;
 uniform vec3 u_CameraPosition;
 uniform vec3 u_FogColor;
 uniform vec3 u_FogParams;
@@ -16,5 +18,5 @@ void main() {
   vec4 c = texture(_MainTex, v_UV) * _Color * v_Color;
   float d = distance(v_WorldPos, u_CameraPosition);
   float f = u_FogParams.z > 0.5 ? clamp((u_FogParams.y - d) / (u_FogParams.y - u_FogParams.x), 0.0, 1.0) : 1.0;
-  fragColor = vec4(mix(u_FogColor, c.rgb, f), c.a);
+  fragColor = vec4(mix(u_FogColor, c.rgb, f), 1.0 - clamp(_Glow, 0.0, 1.0));
 }

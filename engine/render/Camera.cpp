@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/content/Fields.h"
 #include "engine/core/Scene.h"
@@ -14,6 +15,7 @@ namespace engine {
 
 void Camera::Describe(Fields<Camera>& f) {
   f.value("fieldOfView", &Camera::fieldOfView)
+      .value("designAspect", &Camera::designAspect)
       .value("orthographic", &Camera::orthographic)
       .value("orthographicSize", &Camera::orthographicSize)
       .value("nearClipPlane", &Camera::nearClipPlane)
@@ -33,14 +35,34 @@ glm::mat4 Camera::worldToCameraMatrix() const {
   return glm::inverse(cameraToWorld);
 }
 
+namespace {
+// How much taller than designed a view of that aspect must be to keep the designed width.
+float NarrowStretch(float designAspect, float aspect) {
+  if (designAspect <= 0.0f || aspect <= 0.0f || aspect >= designAspect) return 1.0f;
+  return designAspect / aspect;
+}
+}  // namespace
+
+float Camera::FieldOfViewAt(float aspect) const {
+  const float designed = std::clamp(fieldOfView, 1.0f, 179.0f);
+  const float stretch = NarrowStretch(designAspect, aspect);
+  if (stretch == 1.0f) return designed;
+  const float halfTan = std::tan(glm::radians(designed) * 0.5f) * stretch;
+  return std::min(glm::degrees(2.0f * std::atan(halfTan)), 179.0f);
+}
+
+float Camera::OrthographicSizeAt(float aspect) const {
+  return orthographicSize * NarrowStretch(designAspect, aspect);
+}
+
 glm::mat4 Camera::projectionMatrix(float aspect) const {
   const float n = std::max(nearClipPlane, 1e-4f);
   const float f = std::max(farClipPlane, n + 1e-3f);
   if (orthographic) {
-    const float h = orthographicSize, w = orthographicSize * aspect;
+    const float h = OrthographicSizeAt(aspect), w = h * aspect;
     return glm::orthoLH_NO(-w, w, -h, h, n, f);
   }
-  return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), aspect, n, f);
+  return glm::perspectiveLH_NO(glm::radians(FieldOfViewAt(aspect)), aspect, n, f);
 }
 
 glm::ivec4 Camera::PixelRect(int targetWidth, int targetHeight) const {
@@ -63,9 +85,10 @@ glm::vec3 Camera::ViewportToWorldPoint(glm::vec3 viewport, float aspect) const {
   const glm::vec2 ndc(viewport.x * 2.0f - 1.0f, viewport.y * 2.0f - 1.0f);
   glm::vec3 view;
   if (orthographic) {
-    view = {ndc.x * orthographicSize * aspect, ndc.y * orthographicSize, viewport.z};
+    const float h = OrthographicSizeAt(aspect);
+    view = {ndc.x * h * aspect, ndc.y * h, viewport.z};
   } else {
-    const float h = std::tan(glm::radians(fieldOfView) * 0.5f) * viewport.z;
+    const float h = std::tan(glm::radians(FieldOfViewAt(aspect)) * 0.5f) * viewport.z;
     view = {ndc.x * h * aspect, ndc.y * h, viewport.z};
   }
   return glm::vec3(glm::inverse(worldToCameraMatrix()) * glm::vec4(view, 1.0f));
@@ -80,7 +103,9 @@ std::vector<Ref<Camera>>& Enabled() {
 }
 }  // namespace
 
-void Camera::OnEnable() { Enabled().emplace_back(this); }
+void Camera::OnEnable() {
+  Enabled().emplace_back(this);
+}
 
 void Camera::OnDisable() {
   auto& list = Enabled();

@@ -36,7 +36,13 @@ struct EnumNames<CameraClear> {
 
 class Camera : public Behaviour {
  public:
-  float fieldOfView = 60.0f;  // vertical, degrees
+  float fieldOfView = 60.0f;  // vertical, degrees (at designAspect, when that is set)
+  // The width / height the framing was designed for; 0 keeps fieldOfView (or
+  // orthographicSize) vertical at every aspect. When set, a narrower view keeps
+  // the designed horizontal field and shows more above and below, a wider one
+  // keeps the vertical field and shows more at the sides, so what was framed
+  // stays in view on every screen shape.
+  float designAspect = 0.0f;
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view's height in world units
   float nearClipPlane = 0.3f;
@@ -53,6 +59,9 @@ class Camera : public Behaviour {
 
   glm::mat4 worldToCameraMatrix() const;
   glm::mat4 projectionMatrix(float aspect) const;
+  // The vertical field of view in degrees, and the orthographic half-height, used at that aspect.
+  float FieldOfViewAt(float aspect) const;
+  float OrthographicSizeAt(float aspect) const;
   // The viewport in pixels of a target of that size (x, y from the bottom left, w, h).
   glm::ivec4 PixelRect(int targetWidth, int targetHeight) const;
   // Viewport point: x, y in 0..1 from the bottom left of the camera's rect, z the distance.

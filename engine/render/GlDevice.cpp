@@ -186,14 +186,15 @@ uint32_t GlDevice::TextureHandle(const Texture& t) {
   }
   // Sampling state changes rarely; it is set again only when it does.
   const int sampler =
-      (t.filter == TextureFilter::Nearest ? 1 : 0) | (t.wrap == TextureWrap::Repeat ? 2 : 0);
+      (t.filter == TextureFilter::Nearest ? 1 : 0) | (static_cast<int>(t.wrap) << 1);
   if (t.gpuSampler != sampler) {
     const GLint filter = t.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
-    const GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint wrapU = t.wrap == TextureWrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    const GLint wrapV = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapU);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapV);
     t.gpuSampler = sampler;
   }
   return t.gpuHandle;

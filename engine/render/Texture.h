@@ -12,7 +12,9 @@ namespace engine {
 
 struct LoadRequest;
 
-enum class TextureWrap { Clamp, Repeat };
+// RepeatAcross repeats along u and clamps along v: a strip that scrolls sideways
+// and ends in its edge rows above and below.
+enum class TextureWrap { Clamp, Repeat, RepeatAcross };
 enum class TextureFilter { Nearest, Bilinear };
 
 class Texture {

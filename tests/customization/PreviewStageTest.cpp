@@ -3,7 +3,10 @@
 // Relies on UiWorld (headless game) and the stage objects of the main scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "customization/PreviewCarousel.h"
+#include "customization/PreviewImage.h"
 #include "customization/PreviewLoop.h"
 #include "engine/core/Transform.h"
 #include "tests/ui/UiWorld.h"
@@ -92,6 +95,24 @@ TEST_F(PreviewStage, TheStageTravelsAndWrapsBackHome) {
   EXPECT_NEAR(p.x, loop->speed * 30.0f / 60.0f, 1e-4f);
   EXPECT_EQ(p.y, 0.0f);
   EXPECT_EQ(p.z, -300.0f);
+}
+
+TEST(PreviewImageFit, ThePictureIsCutToTheBoxShapeAroundItsMiddle) {
+  const struct {
+    float box, picture, zoom;
+  } cases[] = {{16.0f / 9.0f, 1.0f, 1.0f},    {20.0f / 9.0f, 1.0f, 1.0f},
+               {9.0f / 16.0f, 1.0f, 1.0f},    {410.0f / 520.0f, 1.0f, 2.0f},
+               {900.0f / 700.0f, 1.0f, 2.0f}, {1.0f, 1.0f, 1.0f},
+               {1.0f, 16.0f / 9.0f, 1.0f},    {3.0f, 16.0f / 9.0f, 1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "box " << c.box << ", picture " << c.picture << ", zoom " << c.zoom);
+    const glm::vec4 uv = PreviewImage::FitUv(c.box, c.picture, c.zoom);
+    EXPECT_NEAR(uv.z * c.picture / uv.w, c.box, 1e-4f) << "undistorted";
+    EXPECT_NEAR(std::max(uv.z, uv.w), 1.0f / c.zoom, 1e-6f) << "as much of the picture as fits";
+    EXPECT_NEAR(uv.x + uv.z * 0.5f, 0.5f, 1e-6f);
+    EXPECT_NEAR(uv.y + uv.w * 0.5f, 0.5f, 1e-6f);
+  }
 }
 
 }  // namespace

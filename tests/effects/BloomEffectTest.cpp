@@ -1,6 +1,7 @@
 // The bloom's level chain without a GPU: which levels are made for a source size
-// and an iteration count, the order of the passes, "_SourceTex" only for the
-// combine, and every temporary handed back. Relies on the content's bloom shader.
+// and an iteration count (the first already at half size, none at full size), the order of the
+// passes, "_SourceTex" only for the combine, and every temporary handed back. Relies on the
+// content's bloom shader.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -75,34 +76,26 @@ TEST_F(BloomEffectTest, LevelsHalveUntilTheIterationsOrASideBelowFourStopThem) {
     std::vector<glm::ivec2> levels;
   };
   const std::vector<Case> cases = {
-      {"no iterations", 1280, 720, 0, {{1280, 720}}},
-      {"one iteration", 1280, 720, 1, {{1280, 720}}},
-      {"three iterations", 1280, 720, 3, {{1280, 720}, {640, 360}, {320, 180}}},
+      {"no iterations", 1280, 720, 0, {{640, 360}}},
+      {"one iteration", 1280, 720, 1, {{640, 360}}},
+      {"three iterations", 1280, 720, 3, {{640, 360}, {320, 180}, {160, 90}}},
       {"sixteen stop at a side below 4",
        1280,
        720,
        16,
-       {{1280, 720},
-        {640, 360},
-        {320, 180},
-        {160, 90},
-        {80, 45},
-        {40, 22},
-        {20, 11},
-        {10, 5},
-        {5, 2}}},
+       {{640, 360}, {320, 180}, {160, 90}, {80, 45}, {40, 22}, {20, 11}, {10, 5}, {5, 2}}},
       {"too narrow to halve", 3, 100, 16, {{3, 100}}},
       {"too low to halve", 100, 3, 16, {{100, 3}}},
-      {"four halves once", 4, 4, 16, {{4, 4}, {2, 2}}},
-      {"odd sizes round down", 9, 5, 16, {{9, 5}, {4, 2}}},
-      // The largest render texture makes 13 levels, so the list of 16 never overflows.
+      {"four is halved once, by the prefilter", 4, 4, 16, {{2, 2}}},
+      {"odd sizes round down", 9, 5, 16, {{4, 2}}},
+      // The largest render texture makes 12 levels, so the list of 16 never overflows.
       {"the largest source", 1 << 13, 1 << 13, 40, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<glm::ivec2> levels = Run(c.width, c.height, c.iterations);
     if (c.levels.empty()) {
-      ASSERT_EQ(levels.size(), 13u);
+      ASSERT_EQ(levels.size(), 12u);
       EXPECT_EQ(levels.back(), glm::ivec2(2, 2));
     } else {
       EXPECT_EQ(levels, c.levels);
@@ -133,6 +126,9 @@ TEST_F(BloomEffectTest, PassesGoDownThenBackUpIntoEachLevelThenCombineIntoTheDes
   EXPECT_EQ(calls[5].src, level0);
   EXPECT_EQ(calls[5].dst, destination.get());
   EXPECT_EQ(level0->depthBits(), 0);
+  // The combine is the one draw at the picture's size.
+  for (size_t i = 0; i + 1 < calls.size(); ++i)
+    EXPECT_LT(calls[i].dst->width() * calls[i].dst->height(), 64 * 32 / 2) << "pass " << i;
 }
 
 TEST_F(BloomEffectTest, OnlyTheCombineSeesTheSourceAndDebugModeNeverBindsIt) {

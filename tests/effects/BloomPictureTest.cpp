@@ -1,5 +1,6 @@
 // The bloom and the image effect on the GPU: a ring with the game's glowing
-// material lights up the dark around it with bloom on and not with it off,
+// material lights up the dark around it with bloom on and not with it off, a
+// gem and a ring glow in their own colours while a brightly lit wall does not,
 // debug mode shows the glow alone, and an image effect without a material
 // leaves the picture as it is. Relies on RenderFixture (offscreen GL).
 #include <vector>
@@ -32,7 +33,7 @@ class BloomPictureTest : public RenderFixture {
   BloomEffect& AddBloom() {
     BloomEffect& bloom = camera->gameObject().AddComponent<BloomEffect>();
     bloom.iterations = 5;
-    bloom.threshold = 0.68f;  // as the main camera has it
+    bloom.threshold = 0.45f;  // as the main camera has it
     return bloom;
   }
 
@@ -85,6 +86,55 @@ TEST_F(BloomPictureTest, RingGlowsIntoTheDarkAroundItWithBloomOnly) {
   // Far from the ring the picture is untouched.
   EXPECT_NEAR(Level(2, 2), kBackground, 0.03f);
   EXPECT_EQ(engine::RenderTexture::temporariesInUse(), 0u);
+}
+
+// Regions of the picture by column: what lies in [x0, x1) and is lit above the clear colour.
+struct Region {
+  const char* name;
+  int x0, x1;
+};
+
+TEST_F(BloomPictureTest, GemsAndRingsGlowInTheirColoursWhileALitWallDoesNot) {
+  camera = &AddCamera({0, 0, -6}, engine::Color(kBackground, kBackground, kBackground));
+  AddLight().transform().SetEulerAngles({20, -10, 0});
+  engine::RenderSettings::Instance().ambientLight = engine::Color(0.45f, 0.47f, 0.52f);
+  // A wall in the stage's brightest colour, lit head-on: bright in every channel.
+  auto wall = std::make_shared<engine::Material>(
+      *engine::Resources::Load<engine::Material>("Materials/Stage/GreenFade"));
+  wall->SetColor(engine::Color(0.95f, 0.95f, 0.6f));
+  AddMesh("Builtin/Cube", {-3.4f, 0, 0}, wall, {1.6f, 6.0f, 1.0f});
+  AddMesh("Builtin/Torus", {0, 0, 0},
+          engine::Resources::Load<engine::Material>("Materials/Game/RingOuter"), glm::vec3(2.0f));
+  auto gem = std::make_shared<engine::Material>(
+      *engine::Resources::Load<engine::Material>("Materials/Game/Gem"));
+  gem->SetColor(engine::Color(0.0f, 0.9607843f, 0.9607843f));  // as a pooled gem is tinted
+  AddMesh("Builtin/Sphere", {3.0f, 0, 0}, gem, {0.9f, 1.4f, 0.9f});
+
+  const Region regions[] = {{"wall", 0, 30}, {"ring", 55, 105}, {"gem", 118, 150}};
+  RenderFrame();
+  SaveShot("GlowOff");
+  std::vector<std::vector<glm::ivec2>> lit(3);
+  std::vector<float> off(3);
+  for (int r = 0; r < 3; ++r) {
+    for (int y = 0; y < kH; ++y)
+      for (int x = regions[r].x0; x < regions[r].x1; ++x)
+        if (Level(x, y) > kBackground + 0.1f) lit[r].push_back({x, y});
+    ASSERT_GT(lit[r].size(), 20u) << regions[r].name << " is on screen";
+    off[r] = Mean(lit[r]);
+  }
+  const glm::vec4 gemHaloOff = At(0.5f * (118 + 150) / kW, 0.36f);
+
+  AddBloom().iterations = 3;
+  RenderFrame();
+  SaveShot("GlowOn");
+  EXPECT_NEAR(Mean(lit[0]), off[0], 0.01f) << "the lit wall stays as it is";
+  EXPECT_GT(Mean(lit[1]), off[1] + 0.03f) << "the ring glows";
+  EXPECT_GT(Mean(lit[2]), off[2] + 0.03f) << "the gem glows";
+  // Above the gem, in the dark, its glow is cyan: green and blue, hardly any red.
+  const glm::vec4 gemHalo = At(0.5f * (118 + 150) / kW, 0.36f);
+  EXPECT_GT(gemHalo.g - gemHaloOff.g, 0.02f);
+  EXPECT_GT(gemHalo.b - gemHaloOff.b, 0.02f);
+  EXPECT_LT(gemHalo.r - gemHaloOff.r, 0.01f);
 }
 
 TEST_F(BloomPictureTest, DebugModeShowsTheGlowWithoutThePicture) {

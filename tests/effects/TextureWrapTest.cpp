@@ -1,6 +1,6 @@
 // The background strip in the real scene: it takes the stage colour from the
 // start, keeps still in the menus, scrolls with the game's speed and follows
-// the camera once a helicopter flies, and stays the one shared instance.
+// the camera across and up and down once a helicopter flies, and stays the one shared instance.
 // Relies on TestWorld and the game manager.
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST(TextureWrapTest, DuringARunItScrollsWithTheSpeedAndFollowsTheCamera) {
   GameManager& gm = *GameManager::instance;
   engine::Camera& camera = *engine::Camera::main(world.scene());
   const float xOffset = wrap.xOffset;
-  const float y = wrap.transform().position().y, z = wrap.transform().position().z;
+  const float yOffset = wrap.yOffset, z = wrap.transform().position().z;
   gm.StartGame();
   world.Step(1);
   ASSERT_TRUE(gm.playerController);
@@ -77,9 +77,15 @@ TEST(TextureWrapTest, DuringARunItScrollsWithTheSpeedAndFollowsTheCamera) {
     EXPECT_EQ(after.y, before.y);
     const glm::vec3 p = wrap.transform().position();
     EXPECT_FLOAT_EQ(p.x, camera.transform().position().x + xOffset);
-    EXPECT_EQ(p.y, y);
+    EXPECT_FLOAT_EQ(p.y, camera.transform().position().y + yOffset);
     EXPECT_EQ(p.z, z);
   }
+  // Minutes into a run the corridor may lie far below where it began: the strip goes along.
+  engine::Transform& heli = gm.playerController->transform();
+  heli.SetPosition(heli.position() + glm::vec3(0, -60, 0));
+  world.Step(30, kDt);
+  ASSERT_LT(camera.transform().position().y, -40.0f);
+  EXPECT_FLOAT_EQ(wrap.transform().position().y, camera.transform().position().y + yOffset);
 }
 
 TEST(TextureWrapTest, ASecondStripRemovesItselfAndTheFirstStaysShared) {

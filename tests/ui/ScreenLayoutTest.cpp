@@ -1,6 +1,7 @@
 // Every screen template laid out on a landscape and a portrait phone: its key
-// elements exist, lie wholly on the screen, do not cover one another, and stay
-// clear of the gem counter that is drawn above every screen.
+// elements exist (the menu's 3D preview among them), lie wholly on the screen,
+// do not cover one another, and stay clear of the gem counter that is drawn
+// above every screen.
 // Relies on UiWorld for the real templates and a canvas of its own.
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ struct ScreenCase {
 const std::vector<ScreenCase>& Cases() {
   static const std::vector<ScreenCase> cases = {
       {"Main Menu",
-       {"Title", "Best", "TapToStart", "Buttons", "Panel"},
+       {"Title", "Best", "TapToStart", "Buttons", "Panel", "Preview"},
        {"Buttons/Settings", "Buttons/Customize", "Buttons/Leaderboards", "Panel/StartTimeDisplay",
         "Panel/RingToggle", "Best/Value"}},
       {"Game Screen",

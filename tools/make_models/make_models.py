@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 # Builds the helicopter bodies: their meshes (content/Meshes/Helicopters), their
 # materials (content/Materials/Helicopter) and their templates
-# (content/Prefabs/Bodies). Relies on bodies.py and the Python 3 standard library.
+# (content/Prefabs/Bodies); and the meshes of the ring and the gem
+# (content/Meshes/Game). Relies on bodies.py, pickups.py and the Python 3
+# standard library.
 #
 # Run from anywhere after changing a design:
 #     tools/make_models/make_models.py
@@ -17,12 +19,14 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import bodies  # noqa: E402
+import pickups  # noqa: E402
 import geometry as g  # noqa: E402
 import objfile  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
 MESHES = "Meshes/Helicopters"
+PICKUP_MESHES = "Meshes/Game"
 MATERIALS = "Materials/Helicopter"
 PREFABS = "Prefabs/Bodies"
 MTL = "Parts.mtl"
@@ -171,6 +175,12 @@ def main():
         write_text(CONTENT / PREFABS / (heli.name + ".json"), dumps(rounded(template)) + "\n")
         print("%s: %d cabin triangles, %d pieces" % (
             heli.name, sum(len(t) for t in heli.body.groups.values()), len(heli.pieces)))
+    folder = CONTENT / PICKUP_MESHES
+    folder.mkdir(parents=True, exist_ok=True)
+    objfile.write_mtl(folder / MTL, ["ring", "centre", "gem"])
+    for name, mesh in (("Ring", pickups.ring()), ("Gem", pickups.gem())):
+        objfile.write_obj(folder / (name + ".obj"), mesh, MTL, name)
+        print("%s: %d triangles" % (name, sum(len(t) for t in mesh.groups.values())))
 
 
 if __name__ == "__main__":

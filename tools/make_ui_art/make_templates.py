@@ -101,8 +101,11 @@ save("Main Menu", obj("Main Menu", [stretch(), {
     "debugPanel": M + "Panel"}], [
     # The square picture across the whole width, cut to the screen's shape and
     # shifted so the helicopter swings between the best score and the tap hint.
-    obj("Preview", [stretch(), {"type": "RawImage", "uvRect": [0, 0.171875, 1, 0.5625], "raycastTarget": False},
-                    {"type": "PreviewImage"}]),
+    # The preview beside the title column (above it when upright), clear of every control;
+    # PreviewImage crops the square preview picture to the box's shape.
+    obj("Preview", [rt((0, 0.5), None, (0, 0.5), (40, 0), (410, 520)),
+                    {"type": "RawImage", "raycastTarget": False}, {"type": "PreviewImage", "zoom": 2.0},
+                    portrait((0, 0), (900, 700))]),
     obj("ScreenButton", [stretch(), img(color=[0, 0, 0, 0]), {"type": "Button", "pressedColor": [1, 1, 1, 1]}]),
     obj("TitleGlow", [rt((0.5, 0), None, (0.5, 0), (0, 40), (1000, 420)), img("Glow", color=[0.42, 0.78, 1.0, 0.30], raycast=False)]),
     *shadowed("Title", "AEROLUNE", 150, (0, 160), (860, 180), WHITE, (0.5, 0), (0.5, 0)),
