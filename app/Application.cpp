@@ -4,6 +4,7 @@
 #include "app/Application.h"
 
 #include <chrono>
+#include <thread>
 
 #include "app/GameSession.h"
 #include "engine/core/Time.h"
@@ -24,7 +25,14 @@ int RunApplication(const Options& o) {
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
   auto last = started;
+  // Sound plays on the wall clock, so a window never lets fixed steps run ahead of it: clip
+  // ends would be seen before the mixer reaches them.
+  const bool paced = fixedStep && session.backend().hasWindow();
   while (!o.frames || session.framesRun() < *o.frames) {
+    if (paced)
+      std::this_thread::sleep_until(
+          started + std::chrono::duration_cast<Clock::duration>(
+                        std::chrono::duration<double>(double(fixedDt) * session.framesRun())));
     const auto now = Clock::now();
     engine::Time::SetRealtime(std::chrono::duration<float>(now - started).count());
     const float dt = fixedStep ? fixedDt : std::chrono::duration<float>(now - last).count();

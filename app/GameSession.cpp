@@ -73,9 +73,11 @@ void RemoveLocalAdNetwork() {
   engine::AdSdk::SetInstance(nullptr);
 }
 
-void WriteSummary(const std::string& path, int frames, const engine::Backend& backend) {
+void WriteSummary(const std::string& path, int frames, const engine::Backend& backend,
+                  const std::vector<int64_t>& audioFrames) {
   nlohmann::json summary;
   summary["frames"] = frames;
+  if (!audioFrames.empty()) summary["audioFrames"] = audioFrames;
   summary["time"] = engine::Time::time();
   summary["errors"] = engine::Log::ErrorCount();
   // Every run with a window reports them; zeros until a second picture was shown.
@@ -222,6 +224,13 @@ int GameSession::Start(const Options& o) {
 
 bool GameSession::Frame(float dt, bool clampDt) {
   if (!scene_ || stopped_) return false;
+  if (!options_.summaryPath.empty()) {
+    if (const int64_t mixed = engine::Audio::MixedFrames(); mixed >= 0) {
+      if (audioFrames_.empty()) audioFrames_.reserve(1u << 16);
+      audioFrames_.resize(static_cast<size_t>(frame_), mixed);
+      audioFrames_.push_back(mixed);
+    }
+  }
   engine::Input::BeginFrame();
   engine::Input::ApplyScript(frame_);
   if (!backend_->PumpEvents(*scene_)) return false;
@@ -244,7 +253,8 @@ void GameSession::Stop() {
   stopped_ = true;
   if (!scene_) return;
   scene_->BroadcastApplicationQuit();
-  if (!options_.summaryPath.empty()) WriteSummary(options_.summaryPath, frame_, *backend_);
+  if (!options_.summaryPath.empty())
+    WriteSummary(options_.summaryPath, frame_, *backend_, audioFrames_);
   scene_.reset();
   RemoveLocalAdNetwork();
   // Cached templates hold objects of their own; they go with the session.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "engine/core/Scene.h"
@@ -48,8 +49,10 @@ class GameSession {
   std::unique_ptr<engine::Scene> scene_;
   std::shared_ptr<engine::LogSink> logFile_;
   int frame_ = 0;
+  // For each frame, where its start fell in the sound output (sample frames mixed so far);
+  // kept for the summary while a device mixes, so a recording can be lined up with the frames.
+  std::vector<int64_t> audioFrames_;
   bool stopped_ = false;
 };
-
 
 }  // namespace aerolune
