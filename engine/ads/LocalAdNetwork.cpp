@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string_view>
 #include <utility>
 
 #include "engine/content/Resources.h"
@@ -58,27 +57,18 @@ RectTransform& Place(GameObject& go, glm::vec2 anchorMin, glm::vec2 anchorMax, g
   return rt;
 }
 
-// The game's own sprites when the content has them; plain shapes otherwise.
-constexpr const char* kPanelSprite = "Textures/UI/Panel";
-constexpr const char* kPillSprite = "Textures/UI/Pill";
+// The game's own sprites for the round parts when the content has them; plain shapes otherwise.
 constexpr const char* kRingSprite = "Textures/UI/ReviveRing";
 constexpr const char* kRoundSprite = "Textures/UI/RoundSky";
 constexpr const char* kPlaySprite = "Textures/UI/Play";
 constexpr const char* kCrossSprite = "Textures/UI/Cross";
 
+// `sprite` null: a plain rectangle.
 Image& Paint(GameObject& go, const char* sprite, Color color, bool catchesTaps = false) {
   auto& image = go.AddComponent<Image>();
-  image.sprite = Resources::TryLoad<Texture>(sprite);
+  if (sprite) image.sprite = Resources::TryLoad<Texture>(sprite);
   image.color = color;
   image.raycastTarget = catchesTaps;
-  if (image.sprite && std::string_view(sprite) == kPanelSprite) {
-    image.type = ImageType::Sliced;
-    image.border = glm::vec4(40.0f);
-  } else if (image.sprite && std::string_view(sprite) == kPillSprite) {
-    image.type = ImageType::Sliced;
-    image.border = glm::vec4(44.0f);
-    image.borderScale = 0.6f;
-  }
   return image;
 }
 
@@ -333,7 +323,7 @@ void LocalAdNetwork::BuildOverlay(Showing kind) {
 
   GameObject& backdrop = child("Backdrop", root);
   backdrop.AddComponent<RectTransform>().SetStretch();
-  backdrop.AddComponent<Image>().color = Color{0.02f, 0.03f, 0.06f, 0.97f};
+  backdrop.AddComponent<Image>().color = Color{0.02f, 0.03f, 0.06f, 1.0f};
   backdrop.AddComponent<Button>().onClick.AddListener([] {
     if (LocalAdNetwork* n = Current()) n->AdClicked();
   });
@@ -341,7 +331,7 @@ void LocalAdNetwork::BuildOverlay(Showing kind) {
   // The creative fills the screen between the top bar and the bottom strip on every shape.
   GameObject& creative = child("Creative", root);
   Place(creative, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 10.0f}, {-120.0f, -360.0f});
-  Paint(creative, kPanelSprite, accent, true);
+  Paint(creative, nullptr, accent, true);
   GameObject& glyph = child("Play", creative);
   Place(glyph, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -30.0f}, {220.0f, 220.0f});
   Paint(glyph, kPlaySprite, Color{1.0f, 1.0f, 1.0f, 0.9f});
@@ -355,7 +345,7 @@ void LocalAdNetwork::BuildOverlay(Showing kind) {
   // The top bar: the ad badge on the left, the countdown ring and close button on the right.
   GameObject& badge = child("Badge", root);
   Place(badge, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.5f}, {60.0f, 90.0f}, {120.0f, 64.0f});
-  Paint(badge, kPillSprite, Color{1.0f, 0.8f, 0.3f, 1.0f});
+  Paint(badge, nullptr, Color{1.0f, 0.8f, 0.3f, 1.0f});
   GameObject& badgeText = child("Label", badge);
   badgeText.AddComponent<RectTransform>().SetStretch();
   Label(badgeText, "Ad", 40).color = Color{0.1f, 0.08f, 0.02f, 1.0f};
@@ -382,13 +372,13 @@ void LocalAdNetwork::BuildOverlay(Showing kind) {
   countdown_->alignment = TextAnchor::MiddleLeft;
   GameObject& action = child("LearnMore", root);
   Place(action, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {-60.0f, -95.0f}, {380.0f, 110.0f});
-  Paint(action, kPillSprite, accent, true);
+  Paint(action, nullptr, Color{0.96f, 0.97f, 1.0f, 1.0f}, true);
   action.AddComponent<Button>().onClick.AddListener([] {
     if (LocalAdNetwork* n = Current()) n->AdClicked();
   });
   GameObject& actionText = child("Label", action);
   actionText.AddComponent<RectTransform>().SetStretch();
-  Label(actionText, "Learn more", 48);
+  Label(actionText, "Learn more", 48).color = accent;
 
   if (!interstitial) return;
   // Takes the ring's place once the wait is over.

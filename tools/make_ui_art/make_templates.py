@@ -208,7 +208,7 @@ save("Confirmation", obj("Confirmation", [stretch(), img(color=[0.02, 0.04, 0.1,
         label("Name", "", 52, (0, 364), (740, 66), WHITE, (0.5, 0), (0.5, 0)),
         obj("Price", [rt((0.5, 0), None, (0.5, 0), (0, 434), (320, 72))], [
             obj("Gem", [rt((0, 0.5), None, (0, 0.5), (40, 0), (68, 68)), img("Gem", raycast=False)]),
-            obj("Value", [rt((0, 0), (1, 1), (0.5, 0.5), (44, -2), (-88, 0)), text("0", 56, "MiddleLeft", AMBER)]),
+            obj("Value", [rt((0, 0), (1, 1), (0.5, 0.5), (64, -2), (-128, 0)), text("0", 56, "MiddleLeft", AMBER)]),
         ]),
         pill_button("Cancel", "ButtonGrey", "取消", (-180, -78), (320, 112), amin=(0.5, 1)),
         pill_button("Confirm", "ButtonMint", "确定", (180, -78), (320, 112), amin=(0.5, 1)),
