@@ -1,6 +1,9 @@
 // The sound of a run checked without ears: a scripted windowed run plays through SDL's disk
 // audio driver, which writes the mixed output as raw samples; the summary's audioFrames say
 // where each frame began in that output, and the shipped clips are found in it by correlation.
+// The disk driver writes each mixed buffer and then sleeps for about a buffer's length, so the
+// file only roughly follows the wall clock; every time below is a sample position, taken from
+// the recording itself or from the frame positions the summary reports.
 // Relies on the built executable, SDL's disk and offscreen drivers, and the engine's clip loader.
 #include <SDL.h>
 #include <gtest/gtest.h>
