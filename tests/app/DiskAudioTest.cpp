@@ -152,6 +152,57 @@ std::pair<double, double> Gains(const std::vector<float>& out, const std::vector
   return {(ao * bb - bo * ab) / det, (bo * aa - ao * ab) / det};
 }
 
+// The least-squares gains of several models at once over [from, from + length).
+std::vector<double> GainsOf(const std::vector<float>& out,
+                            const std::vector<const std::vector<float>*>& models, int64_t from,
+                            int64_t length) {
+  const size_t k = models.size();
+  std::vector<std::vector<double>> m(k, std::vector<double>(k + 1, 0.0));
+  for (int64_t i = from; i < from + length && i < static_cast<int64_t>(out.size()); ++i)
+    for (size_t a = 0; a < k; ++a) {
+      for (size_t b = 0; b < k; ++b) m[a][b] += double((*models[a])[i]) * (*models[b])[i];
+      m[a][k] += double((*models[a])[i]) * out[i];
+    }
+  // Gaussian elimination with partial pivoting; a model silent over the window gets 0.
+  std::vector<double> g(k, 0.0);
+  for (size_t c = 0; c < k; ++c) {
+    size_t pivot = c;
+    for (size_t r = c + 1; r < k; ++r)
+      if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
+    std::swap(m[c], m[pivot]);
+    if (std::fabs(m[c][c]) < 1e-9) continue;
+    for (size_t r = 0; r < k; ++r) {
+      if (r == c) continue;
+      const double f = m[r][c] / m[c][c];
+      for (size_t j = c; j <= k; ++j) m[r][j] -= f * m[c][j];
+    }
+  }
+  for (size_t c = 0; c < k; ++c) g[c] = std::fabs(m[c][c]) < 1e-9 ? 0.0 : m[c][k] / m[c][c];
+  return g;
+}
+
+// The largest sample step that changes of the models' gains add between neighbouring 20 ms
+// windows of [from, to): each gain's change times its model's largest sample there. A fade in
+// small steps adds next to nothing; a source cut or restarted mid-wave adds its amplitude.
+double GainStep(const std::vector<float>& out, const std::vector<const std::vector<float>*>& models,
+                int64_t from, int64_t to) {
+  const int64_t w = Samples(0.02);
+  double worst = 0.0;
+  std::vector<double> last = GainsOf(out, models, from, w);
+  for (int64_t at = from + w; at + w <= to; at += w) {
+    const std::vector<double> now = GainsOf(out, models, at, w);
+    double step = 0.0;
+    for (size_t k = 0; k < models.size(); ++k) {
+      float peak = 0.0f;
+      for (int64_t i = at - w; i < at + w; ++i) peak = std::max(peak, std::fabs((*models[k])[i]));
+      step += std::fabs(now[k] - last[k]) * peak;
+    }
+    worst = std::max(worst, step);
+    last = now;
+  }
+  return worst;
+}
+
 double Rms(const std::vector<float>& out, int64_t from, int64_t length) {
   double sum = 0.0;
   int64_t n = 0;
@@ -337,12 +388,34 @@ TEST_F(DiskAudioTest, MusicRotorCrossFadesAndCrashSoundAsPlayed) {
   std::printf("crash %.0f ms into the fall (%.2f); falling rotor gain %.2f before, %.3f after\n",
               Ms(crash.at - fall.at), crash.score, rotorBefore, rotorAfter);
 
-  // No click at the cross-fades: no sample step beyond what the clips that sound there hold
-  // themselves. The crash's cut is not a cross-fade and is left out.
+  // No click at the cross-fades. Every source that sounds there is modelled (the start sound,
+  // the rising variant, the steady loop on each source, the falling variant); the models' gains
+  // may only creep from one 20 ms window to the next (checked as the sample step their changes
+  // add), and no sample step may exceed what the clips themselves hold. The crash's cut is not a
+  // cross-fade and is left out.
+  // The start sound is started in the same frame as the steady rotor, so in the same buffer.
+  const Match startAt = rotor;
+  std::vector<float> startModel(count, 0.0f), upSide(count, 0.0f);
+  for (int64_t i = startAt.at; i < count && i - startAt.at < static_cast<int64_t>(startClip.size());
+       ++i)
+    startModel[i] = startClip[i - startAt.at];
+  const int64_t upEnd = rise.at + static_cast<int64_t>(up.size());
+  for (int64_t i = rise.at; i < std::min(count, upEnd); ++i) upSide[i] = up[i - rise.at];
+  const Match upSeam =
+      Find(mono, loop, upEnd - Samples(0.01), upEnd + Samples(0.2), 0, Samples(0.1));
+  for (int64_t i = upSeam.at; upSeam.score > 0.5 && i < count; ++i)
+    upSide[i] = loop[(i - upSeam.at) % static_cast<int64_t>(loop.size())];
+  const int64_t fallEnd = std::min(crash.at - Samples(0.03), fall.at + (riseEnd - rise.at));
+  const double riseStep = GainStep(mono, {&upModel, &loopModel, &startModel}, rise.at, riseEnd);
+  const double fallStep = GainStep(mono, {&downModel, &upSide}, fall.at, fallEnd);
+  std::printf("largest step the fades add: rise %.4f, fall %.4f\n", riseStep, fallStep);
+  // A sound fade measures a few hundredths here (the fit's own noise: the variants resemble the
+  // loop); a source cut to silence for one frame measures about a quarter of full scale.
+  EXPECT_LT(riseStep, 0.1) << "the rise's cross-fade jumps";
+  EXPECT_LT(fallStep, 0.1) << "the fall's cross-fade jumps";
   float clipStep = 0.0f;
   for (const auto* c : {&loop, &up, &down, &startClip})
     clipStep = std::max(clipStep, MaxStep(*c, 0, static_cast<int64_t>(c->size())));
-  const int64_t fallEnd = std::min(crash.at - Samples(0.03), fall.at + (riseEnd - rise.at));
   for (const auto& [name, from, to] : {std::tuple{"rise", rise.at - Samples(0.05), riseEnd},
                                        std::tuple{"fall", fall.at - Samples(0.05), fallEnd}}) {
     for (const auto* channel : {&left, &right})
