@@ -3,6 +3,7 @@
 // Relies on GameSession.
 #include "app/Application.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -26,13 +27,17 @@ int RunApplication(const Options& o) {
   const auto started = Clock::now();
   auto last = started;
   // Sound plays on the wall clock, so a window never lets fixed steps run ahead of it: clip
-  // ends would be seen before the mixer reaches them.
+  // ends would be seen before the mixer reaches them. Each step waits for its time after the
+  // last; after a slow frame the steps do not rush to catch up.
   const bool paced = fixedStep && session.backend().hasWindow();
+  const auto step =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fixedDt));
+  auto due = started;
   while (!o.frames || session.framesRun() < *o.frames) {
-    if (paced)
-      std::this_thread::sleep_until(
-          started + std::chrono::duration_cast<Clock::duration>(
-                        std::chrono::duration<double>(double(fixedDt) * session.framesRun())));
+    if (paced) {
+      std::this_thread::sleep_until(due);
+      due = std::max(due, Clock::now()) + step;
+    }
     const auto now = Clock::now();
     engine::Time::SetRealtime(std::chrono::duration<float>(now - started).count());
     const float dt = fixedStep ? fixedDt : std::chrono::duration<float>(now - last).count();

@@ -96,21 +96,22 @@ std::vector<float> LoadClip(const std::string& path) {
 }
 
 // Where `clip` (from its sample `offset`, for `length` samples) best matches the recording when
-// the clip starts anywhere in [from, to]; the score is the normalised correlation.
+// the clip starts in [from, to]; the score is the normalised correlation. The mixer starts a
+// sound at the start of the next buffer it fills, so only multiples of `buffer` are tried.
 struct Match {
   int64_t at = -1;
   double score = 0.0;
 };
 Match Find(const std::vector<float>& out, const std::vector<float>& clip, int64_t from, int64_t to,
-           int64_t offset, int64_t length) {
+           int64_t offset, int64_t length, int64_t buffer) {
   Match best;
   length = std::min<int64_t>(length, static_cast<int64_t>(clip.size()) - offset);
   if (length <= 0) return best;
   double clipEnergy = 0.0;
   for (int64_t i = 0; i < length; ++i) clipEnergy += double(clip[offset + i]) * clip[offset + i];
-  from = std::max<int64_t>(0, from);
+  from = (std::max<int64_t>(0, from) + buffer - 1) / buffer * buffer;
   to = std::min<int64_t>(to, static_cast<int64_t>(out.size()) - offset - length);
-  for (int64_t at = from; at <= to; ++at) {
+  for (int64_t at = from; at <= to; at += buffer) {
     const float* o = out.data() + at + offset;
     const float* c = clip.data() + offset;
     double dot = 0.0, energy = 0.0;
@@ -124,15 +125,13 @@ Match Find(const std::vector<float>& out, const std::vector<float>& clip, int64_
   return best;
 }
 
-// The least-squares gain of `model` in the recording over [from, from + length).
-double Gain(const std::vector<float>& out, const std::vector<float>& model, int64_t from,
-            int64_t length) {
-  double dot = 0.0, energy = 0.0;
-  for (int64_t i = from; i < from + length && i < static_cast<int64_t>(out.size()); ++i) {
-    dot += double(out[i]) * model[i];
-    energy += double(model[i]) * model[i];
-  }
-  return energy > 0.0 ? dot / energy : 0.0;
+// Where the steady loop takes over on a source whose variant ended at `end`: the game restarts
+// the source in the frame it sees the variant end, so in one of the next buffers. When nothing
+// matches there (the crash came first), the loop is taken to follow at once.
+int64_t SeamAfter(const std::vector<float>& out, const std::vector<float>& loop, int64_t end,
+                  int64_t buffer) {
+  const Match m = Find(out, loop, end - Samples(0.01), end + Samples(0.4), 0, Samples(0.1), buffer);
+  return m.score > 0.5 ? m.at : (end + buffer - 1) / buffer * buffer;
 }
 
 // The least-squares gains of two models together over [from, from + length), for models that
@@ -281,13 +280,29 @@ TEST_F(DiskAudioTest, MusicRotorCrossFadesAndCrashSoundAsPlayed) {
   ASSERT_EQ(summary["errors"], 0) << log;
   const std::vector<int64_t> frameAt = summary["audioFrames"].get<std::vector<int64_t>>();
   ASSERT_EQ(static_cast<int>(frameAt.size()), script.frames);
-  // The steps are paced to the wall clock; a machine that cannot keep up stretches the run's
-  // game time against its sound, and the timings below no longer hold.
-  const double frameMs =
-      Ms(frameAt.back() - frameAt[script.start]) / (script.frames - 1 - script.start);
-  if (frameMs > 1.2 * 1000.0 * kDt)
-    GTEST_SKIP() << "frames took " << frameMs << " ms on average, too slow for the " << 1000.0 * kDt
-                 << " ms steps of a real-time recording";
+  // The mixer's buffer: the step in which the positions advance.
+  int64_t buffer = 0;
+  for (size_t f = 1; f < frameAt.size(); ++f)
+    if (const int64_t d = frameAt[f] - frameAt[f - 1]; d > 0 && (buffer == 0 || d < buffer))
+      buffer = d;
+  ASSERT_GT(buffer, 0) << "the sound output never advanced";
+  // The steps are paced to the wall clock, so game time keeps to the sound's clock. Ahead of it,
+  // the game would see clips end early and cut them; a machine that cannot render that fast
+  // lets it fall behind instead, the game then sees clips end late, and the timings below no
+  // longer hold.
+  double aheadMs = 0.0, behindMs = 0.0;
+  for (int f = script.start; f < script.frames; ++f) {
+    const double d = Ms(frameAt[f] - frameAt[script.start]) - 1000.0 * kDt * (f - script.start);
+    behindMs = std::max(behindMs, d);
+    aheadMs = std::max(aheadMs, -d);
+  }
+  std::printf("game time ran at most %.0f ms ahead of the sound and %.0f ms behind\n", aheadMs,
+              behindMs);
+  // One buffer of the output is the resolution of these positions.
+  EXPECT_LE(aheadMs, Ms(buffer) + 5.0) << "game time ran ahead of the sound";
+  if (behindMs > 300.0)
+    GTEST_SKIP() << "the frames fell " << behindMs << " ms behind the sound's clock; this "
+                 << "machine is too slow or too busy for a real-time recording";
 
   // Interleaved 16-bit little-endian stereo, written from the device's first callback on.
   std::ifstream in(raw, std::ios::binary);
@@ -319,7 +334,8 @@ TEST_F(DiskAudioTest, MusicRotorCrossFadesAndCrashSoundAsPlayed) {
     EXPECT_GT(Rms(mono, at, Samples(0.25)), 0.01) << "no music " << Ms(at) << " ms in";
 
   // The steady rotor starts with the run: within 50 ms of the tap, never before it.
-  const Match rotor = Find(mono, loop, tap - Samples(0.1), tap + Samples(0.3), 0, Samples(0.25));
+  const Match rotor =
+      Find(mono, loop, tap - Samples(0.1), tap + Samples(0.3), 0, Samples(0.25), buffer);
   EXPECT_GT(rotor.score, 0.6) << "no steady rotor after the first tap";
   EXPECT_GE(rotor.at, tap - Samples(0.001));
   EXPECT_LE(rotor.at - tap, Samples(0.050)) << Ms(rotor.at - tap) << " ms after the tap";
@@ -328,7 +344,7 @@ TEST_F(DiskAudioTest, MusicRotorCrossFadesAndCrashSoundAsPlayed) {
   const int64_t held = frameAt[script.rise];
   // Matched two seconds in, where it is mostly faded in and spun up past the steady rate.
   const Match rise =
-      Find(mono, up, held - Samples(0.02), held + Samples(0.3), Samples(2.0), Samples(0.3));
+      Find(mono, up, held - Samples(0.02), held + Samples(0.3), Samples(2.0), Samples(0.3), buffer);
   EXPECT_GT(rise.score, 0.5) << "no rising rotor after the hold";
   EXPECT_LE(rise.at - held, Samples(0.050)) << Ms(rise.at - held) << " ms after the hold";
   // The cross-fade lasts one step a frame for 101 steps.
@@ -346,13 +362,35 @@ TEST_F(DiskAudioTest, MusicRotorCrossFadesAndCrashSoundAsPlayed) {
   EXPECT_GT(upLate, 0.8);
   EXPECT_LT(loopLate, 0.2);
 
+  // The rising source: the rising variant, then the steady loop once the game sees it end.
+  std::vector<float> upSide(count, 0.0f);
+  const int64_t upEnd = rise.at + static_cast<int64_t>(up.size());
+  for (int64_t i = rise.at; i < std::min(count, upEnd); ++i) upSide[i] = up[i - rise.at];
+  const int64_t upSeam = SeamAfter(mono, loop, upEnd, buffer);
+  for (int64_t i = upSeam; i < count; ++i)
+    upSide[i] = loop[(i - upSeam) % static_cast<int64_t>(loop.size())];
+
   // Letting go: the falling variant starts half a second of game time later, in the fifteenth
-  // frame after the release or the next. It is matched where it is nearly faded in.
+  // frame after the release or the next. Its start is where the falling variant and the rising
+  // source together explain the output best, over the second half of the fade.
   const int64_t released = frameAt[script.fall];
   const int64_t fallDue = frameAt[script.fall + 14];
-  const Match fall =
-      Find(mono, down, fallDue - Samples(0.1), fallDue + Samples(0.6), Samples(1.6), Samples(0.3));
-  EXPECT_GT(fall.score, 0.5) << "no falling rotor after the release";
+  Match fall;
+  for (int64_t at = (fallDue - Samples(0.1)) / buffer * buffer; at <= fallDue + Samples(0.6);
+       at += buffer) {
+    double aa = 0, bb = 0, ab = 0, ao = 0, bo = 0, oo = 0;
+    for (int64_t i = at + Samples(1.0); i < at + Samples(1.9) && i < count; ++i) {
+      const double a = down[static_cast<size_t>(i - at)], b = upSide[i], o = mono[i];
+      aa += a * a, bb += b * b, ab += a * b, ao += a * o, bo += b * o, oo += o * o;
+    }
+    const double det = aa * bb - ab * ab;
+    if (det <= 0.0 || oo <= 0.0) continue;
+    const double ga = (ao * bb - bo * ab) / det, gb = (bo * aa - ao * ab) / det;
+    // The share of the output's energy the two explain.
+    const double explained = (ga * ao + gb * bo) / oo;
+    if (explained > fall.score) fall = {at, explained};
+  }
+  EXPECT_GT(fall.score, 0.9) << "no falling rotor after the release";
   EXPECT_GE(fall.at, fallDue);
   EXPECT_LE(fall.at, frameAt[script.fall + 16] + Samples(0.05));
   std::printf(
@@ -366,20 +404,19 @@ TEST_F(DiskAudioTest, MusicRotorCrossFadesAndCrashSoundAsPlayed) {
   std::vector<float> downModel(count, 0.0f), deathModel(count, 0.0f);
   const int64_t downEnd = fall.at + static_cast<int64_t>(down.size());
   for (int64_t i = fall.at; i < std::min(count, downEnd); ++i) downModel[i] = down[i - fall.at];
-  const Match seam =
-      Find(mono, loop, downEnd - Samples(0.01), downEnd + Samples(0.2), 0, Samples(0.1));
-  if (seam.score > 0.5)
-    for (int64_t i = seam.at; i < count; ++i)
-      downModel[i] = loop[(i - seam.at) % static_cast<int64_t>(loop.size())];
+  const int64_t seam = SeamAfter(mono, loop, downEnd, buffer);
+  for (int64_t i = seam; i < count; ++i)
+    downModel[i] = loop[(i - seam) % static_cast<int64_t>(loop.size())];
   // A tenth of a second of either death clip, looked for everywhere after the fall began.
-  Match crash = Find(mono, death1, fall.at + Samples(0.3), count, 0, Samples(0.1));
-  const Match crash2 = Find(mono, death2, fall.at + Samples(0.3), count, 0, Samples(0.1));
+  Match crash = Find(mono, death1, fall.at + Samples(0.3), count, 0, Samples(0.1), buffer);
+  const Match crash2 = Find(mono, death2, fall.at + Samples(0.3), count, 0, Samples(0.1), buffer);
   const auto& death = crash2.score > crash.score ? death2 : death1;
   if (crash2.score > crash.score) crash = crash2;
   ASSERT_GT(crash.score, 0.6) << "no death clip after the fall began";
   for (int64_t i = crash.at; i < count && i - crash.at < static_cast<int64_t>(death.size()); ++i)
     deathModel[i] = death[i - crash.at];
-  const double rotorBefore = Gain(mono, downModel, crash.at - Samples(0.1), Samples(0.09));
+  const double rotorBefore =
+      Gains(mono, downModel, upSide, crash.at - Samples(0.1), Samples(0.09)).first;
   const auto [rotorAfter, deathGain] =
       Gains(mono, downModel, deathModel, crash.at + Samples(0.02), Samples(0.3));
   EXPECT_GT(rotorBefore, 0.5) << "the falling rotor is not heard before the crash";
@@ -393,18 +430,14 @@ TEST_F(DiskAudioTest, MusicRotorCrossFadesAndCrashSoundAsPlayed) {
   // may only creep from one 20 ms window to the next (checked as the sample step their changes
   // add), and no sample step may exceed what the clips themselves hold. The crash's cut is not a
   // cross-fade and is left out.
-  // The start sound is started in the same frame as the steady rotor, so in the same buffer.
-  const Match startAt = rotor;
-  std::vector<float> startModel(count, 0.0f), upSide(count, 0.0f);
+  // The start sound is started in the same frame as the steady rotor, so in the same buffer or,
+  // when the mixer ran between the two, the next.
+  const Match startAt = Find(mono, startClip, rotor.at - buffer, rotor.at + buffer, Samples(0.05),
+                             Samples(0.2), buffer);
+  std::vector<float> startModel(count, 0.0f);
   for (int64_t i = startAt.at; i < count && i - startAt.at < static_cast<int64_t>(startClip.size());
        ++i)
     startModel[i] = startClip[i - startAt.at];
-  const int64_t upEnd = rise.at + static_cast<int64_t>(up.size());
-  for (int64_t i = rise.at; i < std::min(count, upEnd); ++i) upSide[i] = up[i - rise.at];
-  const Match upSeam =
-      Find(mono, loop, upEnd - Samples(0.01), upEnd + Samples(0.2), 0, Samples(0.1));
-  for (int64_t i = upSeam.at; upSeam.score > 0.5 && i < count; ++i)
-    upSide[i] = loop[(i - upSeam.at) % static_cast<int64_t>(loop.size())];
   const int64_t fallEnd = std::min(crash.at - Samples(0.03), fall.at + (riseEnd - rise.at));
   const double riseStep = GainStep(mono, {&upModel, &loopModel, &startModel}, rise.at, riseEnd);
   const double fallStep = GainStep(mono, {&downModel, &upSide}, fall.at, fallEnd);
