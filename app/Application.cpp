@@ -3,8 +3,10 @@
 // Relies on GameSession.
 #include "app/Application.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <thread>
 
 #include "app/GameSession.h"
 #include "engine/content/ContentError.h"
@@ -31,7 +33,18 @@ int RunApplication(const Options& o) {
   // A headless replay without --frames runs to its script's last event.
   std::optional<int> frames = o.frames;
   if (!frames && o.headless) frames = engine::Input::script().lastFrame() + 1;
+  // Sound plays on the wall clock, so a window never lets fixed steps run ahead of it: clip
+  // ends would be seen before the mixer reaches them. Each step waits for its time after the
+  // last; after a slow frame the steps do not rush to catch up.
+  const bool paced = fixedStep && session.backend().hasWindow();
+  const auto step =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fixedDt));
+  auto due = started;
   while (!frames || session.framesRun() < *frames) {
+    if (paced) {
+      std::this_thread::sleep_until(due);
+      due = std::max(due, Clock::now()) + step;
+    }
     const auto now = Clock::now();
     engine::Time::SetRealtime(std::chrono::duration<float>(now - started).count());
     const float dt = fixedStep ? fixedDt : std::chrono::duration<float>(now - last).count();

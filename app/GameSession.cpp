@@ -80,9 +80,10 @@ void RemoveLocalAdNetwork() {
 }
 
 bool WriteSummary(const std::string& path, int frames, const engine::Backend& backend,
-                  const Autopilot* autopilot) {
+                  const Autopilot* autopilot, const std::vector<int64_t>& audioFrames) {
   nlohmann::json summary;
   summary["frames"] = frames;
+  if (!audioFrames.empty()) summary["audioFrames"] = audioFrames;
   summary["time"] = engine::Time::time();
   summary["errors"] = engine::Log::ErrorCount();
   // Every run with a window reports them; zeros until a second picture was shown.
@@ -264,6 +265,13 @@ int GameSession::Start(const Options& o) {
 
 bool GameSession::Frame(float dt, bool clampDt) {
   if (!scene_ || stopped_) return false;
+  if (!options_.summaryPath.empty()) {
+    if (const int64_t mixed = engine::Audio::MixedFrames(); mixed >= 0) {
+      if (audioFrames_.empty()) audioFrames_.reserve(1u << 16);
+      audioFrames_.resize(static_cast<size_t>(frame_), mixed);
+      audioFrames_.push_back(mixed);
+    }
+  }
   if (const auto scripted = engine::Input::script().FrameTimeAt(frame_)) {
     dt = *scripted;
     clampDt = false;
@@ -297,7 +305,8 @@ void GameSession::Stop() {
   if (recorder_) recorder_->Finish(frame_);
   scene_->BroadcastApplicationQuit();
   if (!options_.summaryPath.empty())
-    summaryFailed_ = !WriteSummary(options_.summaryPath, frame_, *backend_, autopilot_.get());
+    summaryFailed_ =
+        !WriteSummary(options_.summaryPath, frame_, *backend_, autopilot_.get(), audioFrames_);
   scene_.reset();
   RemoveLocalAdNetwork();
   // Cached templates hold objects of their own; they go with the session.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
@@ -63,6 +64,9 @@ class GameSession {
   std::unique_ptr<Autopilot> autopilot_;
   bool ownsClock_ = false;
   int frame_ = 0;
+  // For each frame, where its start fell in the sound output (sample frames mixed so far);
+  // kept for the summary while a device mixes, so a recording can be lined up with the frames.
+  std::vector<int64_t> audioFrames_;
   bool stopped_ = false;
   bool summaryFailed_ = false;
 };

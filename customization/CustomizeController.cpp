@@ -235,10 +235,13 @@ void CustomizeController::OnSelect(engine::Image& select, std::shared_ptr<IPurch
     return;
   }
   engine::Ref<engine::Image> marker = &select;
-  if (gm->uiManager)
+  if (gm->uiManager) {
     gm->uiManager->loadConfirmationScreen([this, marker, custom] {
       if (marker) PurchaseConfirmed(*marker, custom, false);
     });
+    if (Confirmation* dialog = gm->uiManager->confirmation())
+      dialog->ShowItem(custom->GetName(), custom->GetIcon(), custom->GetPrice());
+  }
   if (!UISound::Muted()) UISound::GeneralButton();
 }
 

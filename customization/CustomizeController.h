@@ -28,7 +28,8 @@ class CustomizeController : public View {
   // A trail chosen here gets a warmer green than one already chosen at start-up.
   static constexpr engine::Color kChosenTrail{0.2f, 0.8f, 0.02f, 1.0f};
   static constexpr engine::Color kDeselected{0.43f, 0.46f, 0.4f, 1.0f};
-  static constexpr engine::Color kLockedIcon{0.5f, 0.5f, 0.5f, 0.5f};
+  // Dimmed, yet opaque: a see-through icon sinks into the dark card and reads as empty.
+  static constexpr engine::Color kLockedIcon{0.7f, 0.7f, 0.7f, 1.0f};
   static constexpr const char* kRewardType = "AddBuck";
   static constexpr int kRewardGems = 10;
   // The preview moves this far per step, one step per wait, up to 1 unit.

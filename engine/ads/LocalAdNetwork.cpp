@@ -10,11 +10,13 @@
 #include <limits>
 #include <utility>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -53,6 +55,21 @@ RectTransform& Place(GameObject& go, glm::vec2 anchorMin, glm::vec2 anchorMax, g
   rt.anchoredPosition = position;
   rt.sizeDelta = size;
   return rt;
+}
+
+// The game's own sprites for the round parts when the content has them; plain shapes otherwise.
+constexpr const char* kRingSprite = "Textures/UI/ReviveRing";
+constexpr const char* kRoundSprite = "Textures/UI/RoundSky";
+constexpr const char* kPlaySprite = "Textures/UI/Play";
+constexpr const char* kCrossSprite = "Textures/UI/Cross";
+
+// `sprite` null: a plain rectangle.
+Image& Paint(GameObject& go, const char* sprite, Color color, bool catchesTaps = false) {
+  auto& image = go.AddComponent<Image>();
+  if (sprite) image.sprite = Resources::TryLoad<Texture>(sprite);
+  image.color = color;
+  image.raycastTarget = catchesTaps;
+  return image;
 }
 
 Text& Label(GameObject& go, const std::string& text, int size) {
@@ -294,66 +311,111 @@ void LocalAdNetwork::Tick(float now) {
 void LocalAdNetwork::BuildOverlay(Showing kind) {
   Scene* scene = Scene::Main();
   if (!scene) return;
+  const bool interstitial = kind == Showing::Interstitial;
+  const Color accent =
+      interstitial ? Color{0.16f, 0.42f, 0.86f, 1.0f} : Color{0.93f, 0.52f, 0.16f, 1.0f};
   GameObject& root = scene->CreateObject(kOverlayName);
   root.AddComponent<Canvas>().sortingOrder = kOverlayOrder;
   overlay_ = &root;
+  auto child = [scene](const char* name, GameObject& parent) -> GameObject& {
+    return scene->CreateObject(name, &parent.transform());
+  };
 
-  GameObject& backdrop = scene->CreateObject("Backdrop", &root.transform());
+  GameObject& backdrop = child("Backdrop", root);
   backdrop.AddComponent<RectTransform>().SetStretch();
-  backdrop.AddComponent<Image>().color = Color{0.05f, 0.06f, 0.11f, 0.96f};
+  backdrop.AddComponent<Image>().color = Color{0.02f, 0.03f, 0.06f, 1.0f};
   backdrop.AddComponent<Button>().onClick.AddListener([] {
     if (LocalAdNetwork* n = Current()) n->AdClicked();
   });
 
-  GameObject& panel = scene->CreateObject("Creative", &root.transform());
-  Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {1100.0f, 560.0f});
-  auto& panelImage = panel.AddComponent<Image>();
-  panelImage.color = kind == Showing::Interstitial ? Color{0.16f, 0.42f, 0.86f, 1.0f}
-                                                   : Color{0.86f, 0.46f, 0.14f, 1.0f};
-  panelImage.raycastTarget = false;
+  // The creative fills the screen between the top bar and the bottom strip on every shape.
+  GameObject& creative = child("Creative", root);
+  Place(creative, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 10.0f}, {-120.0f, -360.0f});
+  Paint(creative, nullptr, accent, true);
+  GameObject& glyph = child("Play", creative);
+  Place(glyph, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -30.0f}, {220.0f, 220.0f});
+  Paint(glyph, kPlaySprite, Color{1.0f, 1.0f, 1.0f, 0.9f});
+  GameObject& title = child("Title", creative);
+  Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 140.0f}, {1000.0f, 110.0f});
+  Label(title, interstitial ? "Advertisement" : "Rewarded video", 84);
+  GameObject& sponsor = child("Sponsor", creative);
+  Place(sponsor, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 230.0f}, {1000.0f, 70.0f});
+  Label(sponsor, "Local ad network", 48).color = Color{1.0f, 1.0f, 1.0f, 0.8f};
 
-  GameObject& title = scene->CreateObject("Title", &root.transform());
-  Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -120.0f}, {1000.0f, 140.0f});
-  Label(title, kind == Showing::Interstitial ? "Advertisement" : "Rewarded video", 96);
+  // The top bar: the ad badge on the left, the countdown ring and close button on the right.
+  GameObject& badge = child("Badge", root);
+  Place(badge, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.5f}, {60.0f, 90.0f}, {120.0f, 64.0f});
+  Paint(badge, nullptr, Color{1.0f, 0.8f, 0.3f, 1.0f});
+  GameObject& badgeText = child("Label", badge);
+  badgeText.AddComponent<RectTransform>().SetStretch();
+  Label(badgeText, "Ad", 40).color = Color{0.1f, 0.08f, 0.02f, 1.0f};
 
-  GameObject& subtitle = scene->CreateObject("Subtitle", &root.transform());
-  Place(subtitle, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {1000.0f, 90.0f});
-  Label(subtitle, "Local ad network", 56);
+  GameObject& ring = child("Countdown", root);
+  Place(ring, {1.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {-110.0f, 90.0f}, {120.0f, 120.0f});
+  Paint(ring, kRingSprite, Color{1.0f, 1.0f, 1.0f, 0.25f});
+  GameObject& fill = child("Fill", ring);
+  fill.AddComponent<RectTransform>().SetStretch();
+  Image& fillImage = Paint(fill, kRingSprite, accent);
+  fillImage.type = ImageType::Filled;
+  fillImage.fillMethod = FillMethod::Radial360;
+  fillImage.fillOrigin = FillOrigin::Top;
+  countdownRing_ = &fillImage;
+  GameObject& seconds = child("Seconds", ring);
+  seconds.AddComponent<RectTransform>().SetStretch();
+  countdownSeconds_ = &Label(seconds, "", 52);
+  countdownRingObject_ = &ring;
 
-  GameObject& countdown = scene->CreateObject("Countdown", &root.transform());
-  Place(countdown, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -90.0f}, {1000.0f, 90.0f});
-  countdown_ = &Label(countdown, "", 60);
+  // The bottom strip: what the ad pays or when it closes, and the advertiser's button.
+  GameObject& caption = child("Caption", root);
+  Place(caption, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {70.0f, -95.0f}, {700.0f, 90.0f});
+  countdown_ = &Label(caption, "", 52);
+  countdown_->alignment = TextAnchor::MiddleLeft;
+  GameObject& action = child("LearnMore", root);
+  Place(action, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {-60.0f, -95.0f}, {380.0f, 110.0f});
+  Paint(action, nullptr, Color{0.96f, 0.97f, 1.0f, 1.0f}, true);
+  action.AddComponent<Button>().onClick.AddListener([] {
+    if (LocalAdNetwork* n = Current()) n->AdClicked();
+  });
+  GameObject& actionText = child("Label", action);
+  actionText.AddComponent<RectTransform>().SetStretch();
+  Label(actionText, "Learn more", 48).color = accent;
 
-  if (kind != Showing::Interstitial) return;
-  GameObject& close = scene->CreateObject("Close", &root.transform());
-  Place(close, {1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {-40.0f, 40.0f}, {320.0f, 120.0f});
-  close.AddComponent<Image>().color = Color{0.92f, 0.92f, 0.95f, 1.0f};
+  if (!interstitial) return;
+  // Takes the ring's place once the wait is over.
+  GameObject& close = child("Close", root);
+  Place(close, {1.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {-110.0f, 90.0f}, {120.0f, 120.0f});
+  Paint(close, kRoundSprite, Color{0.92f, 0.92f, 0.95f, 1.0f}, true);
   auto& button = close.AddComponent<Button>();
   button.onClick.AddListener([] {
     if (LocalAdNetwork* n = Current()) n->CloseClicked();
   });
   close_ = &button;
-  GameObject& label = scene->CreateObject("Label", &close.transform());
-  label.AddComponent<RectTransform>().SetStretch();
-  closeLabel_ = &Label(label, "", 52);
-  closeLabel_->color = Color{0.1f, 0.1f, 0.14f, 1.0f};
+  GameObject& cross = child("Icon", close);
+  Place(cross, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f});
+  Paint(cross, kCrossSprite, Color{0.1f, 0.1f, 0.14f, 1.0f});
+  close.SetActive(false);
 }
 
 void LocalAdNetwork::UpdateOverlay(float now) {
   if (!show_) return;
   const float elapsed = now - show_->started;
-  if (show_->kind == Showing::Interstitial) {
-    const float wait = options_.closableAfter - elapsed;
-    const bool open = wait <= 0.0f;
-    if (Button* b = close_.Get()) b->interactable = open;
-    if (Text* t = closeLabel_.Get())
-      t->text = open ? "Close" : fmt::format("Close in {}", static_cast<int>(std::ceil(wait)));
-    if (Text* t = countdown_.Get()) t->text = "";
+  const bool interstitial = show_->kind == Showing::Interstitial;
+  const float length = interstitial ? options_.closableAfter : options_.rewardCountdown;
+  const float left = std::max(0.0f, length - elapsed);
+  const bool waiting = left > 0.0f;
+  const int whole = static_cast<int>(std::ceil(left));
+  if (Image* ring = countdownRing_.Get()) ring->fillAmount = length > 0.0f ? left / length : 0.0f;
+  if (Text* t = countdownSeconds_.Get()) t->text = waiting ? std::to_string(whole) : "";
+  if (GameObject* ring = countdownRingObject_.Get()) ring->SetActive(waiting || !interstitial);
+  if (interstitial) {
+    if (Button* b = close_.Get()) {
+      b->interactable = !waiting;
+      b->gameObject().SetActive(!waiting);
+    }
+    if (Text* t = countdown_.Get()) t->text = waiting ? fmt::format("Close in {}", whole) : "";
     return;
   }
-  const float left = std::max(0.0f, options_.rewardCountdown - elapsed);
-  if (Text* t = countdown_.Get())
-    t->text = fmt::format("Reward in {}", static_cast<int>(std::ceil(left)));
+  if (Text* t = countdown_.Get()) t->text = fmt::format("Reward in {}", whole);
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 // The local ad network that stands in for the advertising SDK on the desktop: ads fill after a
 // latency (or fail, or expire), an interstitial shows as a full-screen overlay that can be closed
-// after a few seconds, a rewarded video counts down, pays and closes. Every event is queued and
-// fired from the network's driver component during the frame's Update, on the main thread, in
-// the SDK's order (shown, reward, closed). Relies on the scene, Time's unscaled clock, the UI
-// toolkit for the overlay and the settings ads.latency, ads.fillFailure and ads.expiry.
+// after a few seconds, a rewarded video counts down, pays and closes. Both are laid out as a
+// phone's ad would be: badge and title, a countdown ring, the close button once the wait is over.
+// Every event is queued and fired from the network's driver component during the frame's Update, on
+// the main thread, in the SDK's order (shown, reward, closed). Relies on the scene, Time's unscaled
+// clock, the UI toolkit for the overlay and the settings ads.latency, ads.fillFailure and
+// ads.expiry.
 #pragma once
 
 #include <functional>
@@ -20,6 +22,7 @@
 namespace engine {
 
 class Button;
+class Image;
 class Text;
 
 class LocalAdNetwork : public AdSdk {
@@ -110,7 +113,9 @@ class LocalAdNetwork : public AdSdk {
   Ref<GameObject> overlay_;
   Ref<Text> countdown_;
   Ref<Button> close_;
-  Ref<Text> closeLabel_;
+  Ref<Image> countdownRing_;
+  Ref<Text> countdownSeconds_;
+  Ref<GameObject> countdownRingObject_;
 };
 
 }  // namespace engine

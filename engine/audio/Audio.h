@@ -46,6 +46,8 @@ class Audio {
 
   // Scales every source, such as for a sound on/off setting; applied in Update.
   static void SetMasterVolume(float volume);
+  // The backend's mixedFrames(): -1 when no device mixes.
+  static int64_t MixedFrames() { return backend().mixedFrames(); }
   static float masterVolume();
 
  private:

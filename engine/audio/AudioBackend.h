@@ -28,6 +28,9 @@ class AudioBackend {
   virtual void SetPaused(VoiceId voice, bool paused) = 0;
   // The application went to the background or came back.
   virtual void SetAllPaused(bool paused) = 0;
+  // Sample frames the device has mixed since it opened: where "now" falls in the output.
+  // -1 when nothing is mixed (silent backends).
+  virtual int64_t mixedFrames() const { return -1; }
 };
 
 }  // namespace engine

@@ -103,10 +103,20 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
-  return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(frequency, format, channels));
+  std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(frequency, format, channels));
+  if (channels > 0)
+    backend->bytesPerFrame_ = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+  Mix_SetPostMix(&SdlMixerBackend::CountMixed, backend.get());
+  return backend;
+}
+
+void SdlMixerBackend::CountMixed(void* self, uint8_t*, int bytes) {
+  auto* backend = static_cast<SdlMixerBackend*>(self);
+  backend->mixedCount_.fetch_add(bytes / backend->bytesPerFrame_, std::memory_order_relaxed);
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HookMusic(nullptr, nullptr);
   Mix_HaltChannel(-1);
   streams_.StopAll();
@@ -118,7 +128,20 @@ SdlMixerBackend::~SdlMixerBackend() {
 
 std::string SdlMixerBackend::name() const {
   const char* driver = SDL_GetCurrentAudioDriver();
-  return std::string("SDL_mixer on ") + (driver ? driver : "an unknown driver");
+  std::string out = std::string("SDL_mixer on ") + (driver ? driver : "an unknown driver");
+  // What the device was opened with: what a recording of the output holds.
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels))
+    out += " (" + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels, " +
+           (SDL_AUDIO_ISSIGNED(format) ? "signed " : "unsigned ") +
+           std::to_string(SDL_AUDIO_BITSIZE(format)) + "-bit" +
+           (SDL_AUDIO_ISFLOAT(format) ? " float" : "") +
+           (SDL_AUDIO_BITSIZE(format) > 8
+                ? (SDL_AUDIO_ISBIGENDIAN(format) ? " big-endian" : " little-endian")
+                : "") +
+           ")";
+  return out;
 }
 
 Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<AudioClip>& clip) {

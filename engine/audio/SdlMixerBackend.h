@@ -3,6 +3,7 @@
 // Relies on SDL2_mixer, AudioClip samples and StreamMixer.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,11 +31,14 @@ class SdlMixerBackend : public AudioBackend {
   void SetVolume(VoiceId voice, float volume) override;
   void SetPaused(VoiceId voice, bool paused) override;
   void SetAllPaused(bool paused) override;
+  int64_t mixedFrames() const override { return mixedCount_.load(std::memory_order_relaxed); }
 
  private:
   SdlMixerBackend(int frequency, uint16_t format, int channels);
   // SDL_mixer's music hook, on the audio thread.
   static void MixStreams(void* self, uint8_t* stream, int bytes);
+  // Counts what the mixer hands the device, on the audio thread.
+  static void CountMixed(void* self, uint8_t* stream, int bytes);
   Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip);
   // The channel still playing this voice, or -1 once the mixer gave it to another.
   int ChannelOf(VoiceId voice) const;
@@ -56,6 +60,8 @@ class SdlMixerBackend : public AudioBackend {
   bool deviceTakesClips_ = false;
   VoiceId next_ = 1;
   bool warnedFull_ = false;
+  int bytesPerFrame_ = 4;
+  std::atomic<int64_t> mixedCount_{0};
 };
 
 }  // namespace engine

@@ -30,9 +30,32 @@ TextLayoutResult Text::LayoutGlyphs() {
   return TextLayout::Layout(*f, Styled(), s);
 }
 
+namespace {
+
+// Eight copies around the glyph read as an even rim at the widths labels use.
+constexpr glm::vec2 kOutlineDirections[] = {
+    {1.0f, 0.0f},  {0.7071f, 0.7071f},   {0.0f, 1.0f},  {-0.7071f, 0.7071f},
+    {-1.0f, 0.0f}, {-0.7071f, -0.7071f}, {0.0f, -1.0f}, {0.7071f, -0.7071f}};
+
+}  // namespace
+
 void Text::Populate(UIMeshBuilder& out) {
   if (text.empty()) return;
-  for (const PlacedGlyph& g : LayoutGlyphs().glyphs) {
+  const TextLayoutResult layout = LayoutGlyphs();
+  const RectTransform* rt = rectTransform();
+  if (outlineColor.a > 0.0f && outlineWidth > 0.0f && rt) {
+    // Every rim goes down before any glyph, so a rim never covers its neighbour's fill.
+    const float width = outlineWidth * rt->screenScale().y;
+    for (const PlacedGlyph& g : layout.glyphs) {
+      Color c = DrawColor(outlineColor);
+      c.a *= g.color.a;
+      if (c.a <= 0.0f) continue;
+      out.SetTexture(g.texture);
+      for (glm::vec2 d : kOutlineDirections)
+        out.AddQuad(g.min + d * width, g.max + d * width, g.uvMin, g.uvMax, c.ToVec4());
+    }
+  }
+  for (const PlacedGlyph& g : layout.glyphs) {
     const Color c = DrawColor(g.color);
     if (c.a <= 0.0f) continue;
     out.SetTexture(g.texture);

@@ -1,5 +1,5 @@
 // Text: a label in one font, size and colour, aligned nine ways in its
-// rectangle and wrapped at its width; UTF-8. Relies on Font and TextLayout.
+// rectangle and wrapped at its width, optionally outlined; UTF-8. Relies on Font and TextLayout.
 #pragma once
 
 #include <memory>
@@ -23,6 +23,10 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
   float lineSpacing = 1.0f;
+  // A rim drawn around every glyph so the label stays readable over any background;
+  // off while the colour is fully transparent. Width in canvas units.
+  Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+  float outlineWidth = 3.0f;
 
   static void Describe(Fields<Text>& f) { DescribeText(f); }
 
@@ -44,7 +48,9 @@ class Text : public Graphic {
         .value("fontSize", static_cast<int T::*>(&Text::fontSize))
         .value("alignment", static_cast<TextAnchor T::*>(&Text::alignment))
         .value("wrap", static_cast<bool T::*>(&Text::wrap))
-        .value("lineSpacing", static_cast<float T::*>(&Text::lineSpacing));
+        .value("lineSpacing", static_cast<float T::*>(&Text::lineSpacing))
+        .value("outlineColor", static_cast<Color T::*>(&Text::outlineColor))
+        .value("outlineWidth", static_cast<float T::*>(&Text::outlineWidth));
   }
 };
 

@@ -65,10 +65,12 @@ std::string PreferenceRows(const fs::path& dataDir) {
   return rows;
 }
 
-// The summary as text without the fields that measure the wall clock and, for
-// an autopilot run, the pilot's own counters (its replay is the recorded taps).
+// The summary as text without the fields that measure the wall clock (frame times, and
+// where each frame fell in the sound device's output) and, for an autopilot run, the
+// pilot's own counters (its replay is the recorded taps).
 std::string Comparable(nlohmann::json summary) {
   summary.erase("frameTimes");
+  summary.erase("audioFrames");
   summary.erase("autopilot");
   return summary.dump(2);
 }

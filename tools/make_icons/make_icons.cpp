@@ -4,12 +4,15 @@
 // and stb_image_write. Fixed frame times and seeds keep the pictures the same run to run.
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "app/Registration.h"
 #include "customization/Skin.h"
@@ -42,9 +45,42 @@ std::string FileName(const std::string& resourcePath) {
   return std::filesystem::path(resourcePath).filename().string();
 }
 
-bool Save(engine::WindowBackend& window, const std::filesystem::path& file) {
+// The navy every icon is rendered over; trail icons then swap it for a lighter sky.
+const glm::vec3 kRenderBackdrop{0.11f, 0.17f, 0.31f};
+// A trail card's sky, top to bottom, and how much more of it the trail covers than in the
+// render: a thin trail of soft particles reads as a smudge on the small card otherwise.
+const glm::vec3 kSkyTop{0.45f, 0.64f, 0.90f};
+const glm::vec3 kSkyBottom{0.30f, 0.46f, 0.76f};
+constexpr float kTrailCover = 2.5f;
+
+// Each pixel is the backdrop blended towards a particle's colour; that colour and how much it
+// covers are read back (taking the channel that moved furthest towards full as the measure), and
+// the colour goes over the sky with its cover boosted, so hues stay and nothing bleaches white.
+void OverSky(std::vector<uint8_t>& pixels, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    // ReadScreen's rows run top to bottom.
+    const glm::vec3 sky = glm::mix(kSkyTop, kSkyBottom, static_cast<float>(y) / (height - 1));
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+      const glm::vec3 seen{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+      const glm::vec3 moved = seen - kRenderBackdrop;
+      float cover = 0.0f;
+      for (int c = 0; c < 3; ++c) cover = std::max(cover, moved[c] / (1.0f - kRenderBackdrop[c]));
+      cover = std::min(cover, 1.0f);
+      glm::vec3 out = sky;
+      if (cover > 1.0f / 255.0f) {
+        const glm::vec3 colour = glm::clamp(kRenderBackdrop + moved / cover, 0.0f, 1.0f);
+        out = glm::mix(sky, colour, std::min(1.0f, cover * kTrailCover));
+      }
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::lround(out[c] * 255.0f));
+    }
+  }
+}
+
+bool Save(engine::WindowBackend& window, const std::filesystem::path& file, bool trail) {
   std::vector<uint8_t> pixels = window.ReadScreen();
   if (pixels.empty()) return false;
+  if (trail) OverSky(pixels, window.width(), window.height());
   std::filesystem::create_directories(file.parent_path());
   return stbi_write_png(file.string().c_str(), window.width(), window.height(), 4, pixels.data(),
                         window.width() * 4) != 0;
@@ -57,8 +93,8 @@ engine::Camera& MakeCamera(engine::Scene& scene, glm::vec3 at, glm::vec3 target,
   auto& cam = go.AddComponent<engine::Camera>();
   cam.orthographic = true;
   cam.orthographicSize = size;
-  // The shop card's own navy, so the icon sits on the card like a window into the preview.
-  cam.backgroundColor = {0.11f, 0.17f, 0.31f, 1.0f};
+  // The shop card's own navy, so a body's icon sits on the card like a window into the preview.
+  cam.backgroundColor = {kRenderBackdrop.r, kRenderBackdrop.g, kRenderBackdrop.b, 1.0f};
   cam.farClipPlane = 50.0f;
   return cam;
 }
@@ -98,7 +134,7 @@ int main(int argc, char** argv) {
     window->Render(scene);
     const auto file =
         out / "Bodies" / (FileName(body->skin ? body->skin->path() : body->ID) + ".png");
-    if (!Save(*window, file)) ++failures;
+    if (!Save(*window, file, false)) ++failures;
     std::printf("%s\n", file.string().c_str());
   }
 
@@ -130,7 +166,7 @@ int main(int argc, char** argv) {
     window->Render(scene);
     const auto file =
         out / "Trails" / (FileName(trail->trail ? trail->trail->path() : trail->ID) + ".png");
-    if (!Save(*window, file)) ++failures;
+    if (!Save(*window, file, true)) ++failures;
     std::printf("%s\n", file.string().c_str());
   }
   return failures == 0 ? 0 : 1;

@@ -9,6 +9,8 @@ AMBER = [1.0, 0.78, 0.35, 1]
 MINT = [0.36, 0.92, 0.68, 1]
 GEMC = [0.45, 0.9, 1.0, 1]
 DIM = [0.03, 0.06, 0.13, 0.78]
+# The rim of the labels that float over the flight, readable over white rings and black walls.
+HUD_RIM = [0.02, 0.04, 0.1, 0.9]
 
 def rt(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
     return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
@@ -25,9 +27,12 @@ def img(sprite=None, color=WHITE, border=None, raycast=True, **extra):
     c.update(extra)
     return c
 
-def text(s, size, align="MiddleCenter", color=WHITE, rich=False):
-    return {"type": "RichText" if rich else "Text", "text": s, "fontSize": size,
-            "alignment": align, "color": color, "wrap": False}
+def text(s, size, align="MiddleCenter", color=WHITE, rich=False, outline=None):
+    t = {"type": "RichText" if rich else "Text", "text": s, "fontSize": size,
+         "alignment": align, "color": color, "wrap": False}
+    if outline:
+        t["outlineColor"] = outline; t["outlineWidth"] = max(2.0, size * 0.05)
+    return t
 
 def obj(name, comps, children=None, active=True):
     o = {"name": name, "components": comps}
@@ -82,11 +87,11 @@ def save(name, tree):
 save("Global", obj("Global", [stretch()], [
     obj("GemCounter", [rt((1, 0), None, (1, 0), (-28, 24), (300, 90))], [
         obj("GemIcon", [rt((1, 0.5), None, (1, 0.5), (0, 0), (84, 84)), img("Gem", raycast=False)]),
-        obj("GemTotal", [rt((0, 0), (1, 1), (0, 0.5), (0, -4), (-100, 0)), text("20", 58, "MiddleRight", WHITE, rich=True)]),
+        obj("GemTotal", [rt((0, 0), (1, 1), (0, 0.5), (0, -4), (-100, 0)), text("20", 58, "MiddleRight", WHITE, rich=True, outline=HUD_RIM)]),
     ]),
     obj("GemAdded", [rt((1, 0), None, (0.5, 0.5), (-130, 230), (260, 90)),
                      {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False},
-                     text("+ 1", 60, "MiddleCenter", GEMC, rich=True)]),
+                     text("+ 1", 60, "MiddleCenter", GEMC, rich=True, outline=HUD_RIM)]),
 ]))
 
 # ---- Main menu ----
@@ -148,12 +153,12 @@ save("Main Menu", obj("Main Menu", [stretch(), {
 # ---- Game screen ----
 save("Game Screen", obj("Game Screen", [stretch(), {"type": "View"}], [
     obj("ScoreGlow", [rt((0.5, 0), None, (0.5, 0), (0, -40), (480, 240)), img("Glow", color=[0.02, 0.05, 0.12, 0.45], raycast=False)]),
-    obj("Score", [rt((0.5, 0), None, (0.5, 0), (0, 30), (300, 140)), text("0", 110, rich=True)]),
+    obj("Score", [rt((0.5, 0), None, (0.5, 0), (0, 30), (300, 140)), text("0", 110, rich=True, outline=HUD_RIM)]),
     round_button("PauseButton", "RoundSky", "Pause", (36, 28), size=120, amin=(0, 0), pivot=(0, 0)),
     obj("RingMessage", [rt((0.5, 0.5), None, (0.5, 0.5), (0, -140), (900, 230)),
                         {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False}], [
-        obj("Word", [rt((0.5, 0), None, (0.5, 0), (0, 0), (900, 120)), text("完美", 96, color=AMBER, rich=True)]),
-        obj("Number", [rt((0.5, 1), None, (0.5, 1), (0, 0), (900, 100)), text("+5", 72, rich=True)]),
+        obj("Word", [rt((0.5, 0), None, (0.5, 0), (0, 0), (900, 120)), text("完美", 96, color=AMBER, rich=True, outline=HUD_RIM)]),
+        obj("Number", [rt((0.5, 1), None, (0.5, 1), (0, 0), (900, 100)), text("+5", 72, rich=True, outline=HUD_RIM)]),
     ]),
 ]))
 
@@ -197,11 +202,19 @@ save("Continue", overlay_screen("Continue", "复活!", "点击继续"))
 
 # ---- Confirmation ----
 save("Confirmation", obj("Confirmation", [stretch(), img(color=[0.02, 0.04, 0.1, 0.6]), {"type": "Confirmation"}], [
-    panel("Panel", (0, 0), (780, 430), raycast=True, children=[
-        obj("Gem", [rt((0.5, 0), None, (0.5, 0), (0, 36), (96, 96)), img("Gem", raycast=False)]),
-        label("Message", "确定购买吗？", 60, (0, 150), (700, 90), WHITE, (0.5, 0), (0.5, 0)),
-        pill_button("Cancel", "ButtonGrey", "取消", (-180, -86), (320, 116), amin=(0.5, 1)),
-        pill_button("Confirm", "ButtonMint", "确定", (180, -86), (320, 116), amin=(0.5, 1)),
+    # The item on offer as the shop card shows it, then its name and price; the screen fills them.
+    panel("Panel", (0, 0), (820, 650), raycast=True, children=[
+        label("Message", "确定购买吗？", 56, (0, 30), (740, 80), WHITE, (0.5, 0), (0.5, 0)),
+        obj("Item", [rt((0.5, 0), None, (0.5, 0), (0, 120), (232, 232)), img("Panel", color=[0.72, 0.84, 1, 1], border=[40, 40, 40, 40], raycast=False)], [
+            obj("Icon", [rt((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-36, -36)), img(raycast=False, preserveAspect=True)]),
+        ]),
+        label("Name", "", 52, (0, 364), (740, 66), WHITE, (0.5, 0), (0.5, 0)),
+        obj("Price", [rt((0.5, 0), None, (0.5, 0), (0, 434), (320, 72))], [
+            obj("Gem", [rt((0, 0.5), None, (0, 0.5), (40, 0), (68, 68)), img("Gem", raycast=False)]),
+            obj("Value", [rt((0, 0), (1, 1), (0.5, 0.5), (64, -2), (-128, 0)), text("0", 56, "MiddleLeft", AMBER)]),
+        ]),
+        pill_button("Cancel", "ButtonGrey", "取消", (-180, -78), (320, 112), amin=(0.5, 1)),
+        pill_button("Confirm", "ButtonMint", "确定", (180, -78), (320, 112), amin=(0.5, 1)),
     ]),
 ]))
 # ---- Rate us ----
