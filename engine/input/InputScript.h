@@ -55,12 +55,17 @@ struct ScriptEvent {
 
 // Lines without a frame number, before the first event: what a recording needs
 // to start the same game again. Each keeps its line for messages.
+// A header value with the line it came from. It stands outside ScriptHeader because
+// clang 14 crashes on member access into a class template nested in a class.
+template <typename T>
+struct ScriptHeaderLine {
+  T value{};
+  int line = 0;
+};
+
 struct ScriptHeader {
   template <typename T>
-  struct Line {
-    T value{};
-    int line = 0;
-  };
+  using Line = ScriptHeaderLine<T>;
   std::optional<Line<std::string>> version;                         // "version 0.1.0"
   std::optional<Line<uint64_t>> seed;                               // "seed 42"
   std::vector<Line<std::pair<std::string, std::string>>> settings;  // "setting KEY=VALUE"
