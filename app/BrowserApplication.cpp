@@ -4,6 +4,7 @@
 // game sees it as the desktop's blocking request would give it. The page reads the run
 // summary through window.aerolune.summary().
 // Relies on GameSession, emscripten's main loop and html5 events, BrowserFetchClient.
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -142,6 +143,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* aerolune_element(const char* path) {
         nlohmann::json{{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}.dump();
   }
   return answer.c_str();
+}
+
+// The browser's back button, as the page hears it: the phone's back key, which SDL and the
+// game know as Escape, pressed and let go within the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void aerolune_back_key() {
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+  }
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* aerolune_summary() {

@@ -120,19 +120,18 @@
   history.pushState({aerolune: true}, "");
   window.addEventListener("popstate", () => {
     history.pushState({aerolune: true}, "");
-    for (const type of ["keydown", "keyup"])
-      window.dispatchEvent(new KeyboardEvent(type, {key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true}));
+    if (started) Module._aerolune_back_key();
   });
 
   window.aerolune = {
     ended: false,
     // The same object --summary writes.
     summary() {
-      return Module._aerolune_summary ? JSON.parse(Module.UTF8ToString(Module._aerolune_summary())) : null;
+      return started ? JSON.parse(Module.UTF8ToString(Module._aerolune_summary())) : null;
     },
     // The active UI element whose path ends with `path`, in CSS pixels of the page, or null.
     element(path) {
-      if (!Module._aerolune_element) return null;
+      if (!started) return null;
       const ptr = Module.allocateUTF8(path);
       const r = JSON.parse(Module.UTF8ToString(Module._aerolune_element(ptr)));
       Module._free(ptr);
