@@ -8,10 +8,11 @@
 //  - a customize purchase with seeded gems, and the back key on the customize screen;
 //  - remote configuration from a loopback HTTPS server whose test CA that browser profile
 //    trusts, and the fallback when it is down;
-//  - a bad address option shows a visible error.
+//  - a bad address option shows a visible error;
+//  - scripts/play --web serves the page and prints its address.
 // Exits 77 (skipped) naming what is missing where chromium, playwright-core (npm, cached in
 // ~/.cache/aerolune) or the web build cannot be had.
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import https from "node:https";
@@ -396,6 +397,46 @@ async function badOption(browser, base) {
   });
 }
 
+// scripts/play --web builds (nothing to do after scripts/test's build) and serves build/web.
+async function playScriptServes(repo) {
+  const port = await (async () => {
+    const probe = http.createServer();
+    const p = await listen(probe);
+    await new Promise((r) => probe.close(r));
+    return p;
+  })();
+  const child = spawn(path.join(repo, "scripts", "play"), ["--web", "--port", String(port)],
+    { cwd: repo, detached: true, stdio: ["ignore", "pipe", "pipe"] });
+  try {
+    const address = await new Promise((resolve, reject) => {
+      let out = "";
+      const timer = setTimeout(() => reject(new Error(`no address printed:\n${out}`)), 600000);
+      const read = (chunk) => {
+        out += chunk;
+        const m = /(http:\/\/127\.0\.0\.1:\d+\/aerolune\.html)/.exec(out);
+        if (m) { clearTimeout(timer); resolve(m[1]); }
+      };
+      child.stdout.on("data", read);
+      child.stderr.on("data", read);
+      child.on("exit", (code) => reject(new Error(`scripts/play exited with ${code}:\n${out}`)));
+    });
+    for (let i = 0; ; i++) {
+      try {
+        const page = await fetch(address);
+        const wasm = await fetch(address.replace("aerolune.html", "aerolune.wasm"));
+        if (!page.ok || !(await page.text()).includes("aerolune.js") || wasm.headers.get("content-type") !== "application/wasm")
+          throw new Error(`${address} served ${page.status}, wasm as ${wasm.headers.get("content-type")}`);
+        return;
+      } catch (e) {
+        if (i > 50) throw e;
+        await new Promise((r) => setTimeout(r, 200));
+      }
+    }
+  } finally {
+    try { process.kill(-child.pid, "SIGTERM"); } catch (e) { /* already gone */ }
+  }
+}
+
 // --- main ------------------------------------------------------------------------------
 
 async function main() {
@@ -426,6 +467,7 @@ async function main() {
       ["progress survives a reload", () => progressSurvivesReload(browser, base)],
       ["customize purchase and back key", () => purchaseAndBackKey(browser, base, seedDir)],
       ["bad address options", () => badOption(browser, base)],
+      ["scripts/play --web serves the page", () => playScriptServes(path.resolve(webDir, "..", ".."))],
     ];
     if (trust) {
       const seen = [];
