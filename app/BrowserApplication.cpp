@@ -37,7 +37,12 @@ struct BrowserRun {
   std::string summary;
 };
 
-BrowserRun* run = nullptr;  // lives as long as the page; the browser owns the loop
+// The page's one run, made by RunApplication; it lives as long as the page, since the
+// browser, not a loop of ours, calls its frames.
+std::unique_ptr<BrowserRun>& Current() {
+  static std::unique_ptr<BrowserRun> current;
+  return current;
+}
 
 // clang-format off
 EM_JS(void, aerolune_page_ended, (), {
@@ -59,43 +64,46 @@ void FetchRemoteConfig(std::function<void()> then) {
 }
 
 void Step(void*) {
-  if (run->waiting || run->hidden || run->ended) return;
+  BrowserRun& run = *Current();
+  if (run.waiting || run.hidden || run.ended) return;
   const double now = emscripten_get_now();
-  engine::Time::SetRealtime(static_cast<float>((now - run->startedMs) / 1000.0));
-  const float dt = run->fixedStep ? run->fixedDt : static_cast<float>((now - run->lastMs) / 1000.0);
-  run->lastMs = now;
-  const auto& frames = run->session.options().frames;
-  if (!run->session.Frame(dt, !run->fixedStep) || (frames && run->session.framesRun() >= *frames)) {
-    run->summary = run->session.Summary().dump();
-    run->session.Stop();
-    run->ended = true;
+  engine::Time::SetRealtime(static_cast<float>((now - run.startedMs) / 1000.0));
+  const float dt = run.fixedStep ? run.fixedDt : static_cast<float>((now - run.lastMs) / 1000.0);
+  run.lastMs = now;
+  const auto& frames = run.session.options().frames;
+  if (!run.session.Frame(dt, !run.fixedStep) || (frames && run.session.framesRun() >= *frames)) {
+    run.summary = run.session.Summary().dump();
+    run.session.Stop();
+    run.ended = true;
     emscripten_cancel_main_loop();
     aerolune_page_ended();
   }
 }
 
 void SetPaused(bool paused) {
+  BrowserRun& run = *Current();
   engine::Audio::SetPaused(paused);
-  run->session.scene().BroadcastApplicationPause(paused);
+  run.session.scene().BroadcastApplicationPause(paused);
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (run->ended || static_cast<bool>(e->hidden) == run->hidden) return EM_FALSE;
-  run->hidden = e->hidden;
-  if (run->hidden) {
-    run->hiddenAtMs = emscripten_get_now();
+  BrowserRun& run = *Current();
+  if (run.ended || static_cast<bool>(e->hidden) == run.hidden) return EM_FALSE;
+  run.hidden = e->hidden;
+  if (run.hidden) {
+    run.hiddenAtMs = emscripten_get_now();
     SetPaused(true);
     return EM_FALSE;
   }
-  const double awayHours = (emscripten_get_now() - run->hiddenAtMs) / 3.6e6;
-  auto resume = [] {
-    run->waiting = false;
+  const double awayHours = (emscripten_get_now() - run.hiddenAtMs) / 3.6e6;
+  auto resume = [&run] {
+    run.waiting = false;
     // The time away is no frame of the game's.
-    run->lastMs = emscripten_get_now();
+    run.lastMs = emscripten_get_now();
     SetPaused(false);
   };
   if (awayHours >= ParseHelper::kRefetchAfterHours * 0.5) {
-    run->waiting = true;
+    run.waiting = true;
     FetchRemoteConfig(resume);
   } else {
     resume();
@@ -104,9 +112,10 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 }
 
 void BeginLoop() {
-  run->session.Begin();
-  run->startedMs = run->lastMs = emscripten_get_now();
-  run->waiting = false;
+  BrowserRun& run = *Current();
+  run.session.Begin();
+  run.startedMs = run.lastMs = emscripten_get_now();
+  run.waiting = false;
   // After the window exists, so this replaces SDL's own visibility listener (which only
   // queues window events the hidden page would not read until it is shown again).
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
@@ -116,11 +125,12 @@ void BeginLoop() {
 }  // namespace
 
 int RunApplication(const Options& o) {
-  run = new BrowserRun();
-  if (const int status = run->session.Prepare(o)) return status;
-  run->fixedStep = o.dt.has_value();
-  run->fixedDt = o.dt.value_or(kFixedDtDefault);
-  run->waiting = true;
+  Current() = std::make_unique<BrowserRun>();
+  BrowserRun& run = *Current();
+  if (const int status = run.session.Prepare(o)) return status;
+  run.fixedStep = o.dt.has_value();
+  run.fixedDt = o.dt.value_or(kFixedDtDefault);
+  run.waiting = true;
   FetchRemoteConfig(BeginLoop);
   return 0;
 }
@@ -132,7 +142,7 @@ int RunApplication(const Options& o) {
 // window.aerolune.element(path): where the active UI element whose path ends so is, in the
 // canvas's pixels (top left origin), or null; lets a test or a player's report point at it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* aerolune_element(const char* path) {
-  using aerolune::run;
+  const auto& run = aerolune::Current();
   static std::string answer;
   answer = "null";
   if (!run || run->ended) return answer.c_str();
@@ -159,7 +169,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void aerolune_back_key() {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* aerolune_summary() {
-  using aerolune::run;
+  const auto& run = aerolune::Current();
   if (!run) return "{}";
   if (!run->ended) run->summary = run->session.Summary().dump();
   return run->summary.c_str();
