@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Frames per second of the browser build in headless chromium (SwiftShader WebGL2) next to
 // the native build rendering offscreen, same machine, same run, and the page's download size.
-// A scripted run: the first tap starts it, then the screen is held and let go in turns.
+// The autopilot flies (runs, and new ones after each crash) in both.
 //   node bench/web_fps.mjs [--seconds 60] [--web-dir build/web] [--native build/dev/app/aerolune]
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -35,21 +35,12 @@ async function browserFps(browser, width, height, scale) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
     hasTouch: true, isMobile: scale > 1 });
   const page = await context.newPage();
-  await page.goto(`${base}/aerolune.html?seed=7`);
+  await page.goto(`${base}/aerolune.html?seed=7&autopilot`);
   await page.waitForFunction(() => window.aerolune.summary() && window.aerolune.summary().frames > 3,
     null, { timeout: 120000 });
-  const cdp = await context.newCDPSession(page);
-  const touch = (type) => cdp.send("Input.dispatchTouchEvent",
-    { type, touchPoints: type === "touchEnd" ? [] : [{ x: width / 2, y: height / 2, id: 1 }] });
   const count = () => page.evaluate(() => [window.aerolune.summary().frames, performance.now()]);
-  await touch("touchStart");
-  await touch("touchEnd");
   const [f0, t0] = await count();
-  const end = Date.now() + seconds * 1000;
-  for (let held = true; Date.now() < end; held = !held) {
-    await touch(held ? "touchStart" : "touchEnd");
-    await page.waitForTimeout(held ? 350 : 450);
-  }
+  await page.waitForTimeout(seconds * 1000);
   const [f1, t1] = await count();
   await context.close();
   return ((f1 - f0) * 1000) / (t1 - t0);
@@ -58,13 +49,9 @@ async function browserFps(browser, width, height, scale) {
 function nativeFps(width, height) {
   const frames = 600;
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "aerolune-bench-"));
-  const script = path.join(dir, "input.txt");
-  const lines = ["10 tap 0.5 0.5"];
-  for (let f = 20; f < frames; f += 48) lines.push(`${f} press 0.5 0.5`, `${f + 21} release`);
-  fs.writeFileSync(script, lines.join("\n") + "\n");
   const t = process.hrtime.bigint();
   execFileSync(native, ["--frames", String(frames), "--seed", "7", "--window", `${width}x${height}`,
-    "--input", script, "--data-dir", dir, "--setting", "render.vsync=false"],
+    "--autopilot", "--data-dir", dir, "--setting", "render.vsync=false"],
     { env: { ...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy" }, stdio: "ignore" });
   const wall = Number(process.hrtime.bigint() - t) / 1e9;
   fs.rmSync(dir, { recursive: true, force: true });

@@ -271,25 +271,16 @@ async function phoneRun(browser, base, name, viewport, backKey) {
 
 async function progressSurvivesReload(browser, base) {
   await withGame(browser, base, { ...PHONE, viewport: { width: 390, height: 844 } }, async (game) => {
-    await game.open("?seed=4&dt=0.05");
-    await game.waitFor("the main menu", (s) => s.screen === "Main Menu" && s.frames > 3);
-    const [x, y] = game.centre();
-    await game.tapAt(x, y);
-    await game.waitFor("a run", (s) => s.playing);
-    // Hold and let go a few times so the run lasts a scored second or more.
-    for (let i = 0; i < 6; i++) {
-      await game.touch("touchStart", x, y);
-      await game.frames(12);
-      await game.touch("touchEnd", x, y);
-      await game.frames(12);
-    }
-    const over = await game.waitFor("Game Over with a score", (s) => s.screen === "Game Over", 300);
-    if (!(over.highscore > 0)) throw new Error(`the run scored nothing: ${JSON.stringify(over)}`);
+    // The autopilot plays runs on its own; the best score is saved as it rises.
+    await game.open("?seed=4&dt=0.05&autopilot");
+    const scored = await game.waitFor("a best score", (s) => s.highscore >= 2, 300);
+    if (!(scored.autopilot && scored.autopilot.runs >= 1))
+      throw new Error(`no autopilot in the summary: ${JSON.stringify(scored.autopilot)}`);
     // No waiting for the store: the write the summary reported must already be on its way.
-    await game.page.reload();
+    await game.open("?seed=4");
     const again = await game.waitFor("the main menu after the reload", (s) => s.screen === "Main Menu");
-    if (again.highscore !== over.highscore)
-      throw new Error(`highscore ${over.highscore} became ${again.highscore} after the reload`);
+    if (again.highscore < scored.highscore)
+      throw new Error(`highscore ${scored.highscore} became ${again.highscore} after the reload`);
     game.noErrors();
   });
 }
