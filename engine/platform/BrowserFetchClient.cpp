@@ -87,6 +87,15 @@ void BrowserFetchClient::Prefetch(const std::string& url, const HttpHeaders& hea
     done();
     return;
   }
+  // As on the desktop: credentials in the address are never sent, nor quoted in an error
+  // (the browser's own refusal would quote the whole address).
+  const std::string authority = url.substr(8, url.find_first_of("/?#", 8) - 8);
+  if (authority.find('@') != std::string::npos) {
+    Answers()[url] =
+        HttpResponse{0, "", "the address carries a user name or password, which is never sent"};
+    done();
+    return;
+  }
   const HttpsOptions o = HttpsOptions::FromSettings();
   nlohmann::json h = nlohmann::json::object();
   for (const auto& [name, value] : headers) h[name] = value;

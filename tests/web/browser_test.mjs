@@ -378,7 +378,7 @@ async function remoteConfigDown(browser, base, deadPort) {
 
 async function badOption(browser, base) {
   await withGame(browser, base, { viewport: { width: 390, height: 844 } }, async (game) => {
-    for (const [query, expected] of [["?seed=minus", /seed/], ["?frames=-1", /frames/],
+    for (const [query, expected] of [["?seed=minus", /seed/], ["?frames=-1", /frames/], ["?dt=nan", /dt/],
       ["?data-dir=/tmp", /not available in the browser/], ["?no-such-flag", /no-such-flag/]]) {
       await game.open(query);
       await game.page.waitForSelector("#error", { state: "visible", timeout: 60000 });
