@@ -79,24 +79,7 @@ void RemoveLocalAdNetwork() {
   engine::AdSdk::SetInstance(nullptr);
 }
 
-bool WriteSummary(const std::string& path, int frames, const engine::Backend& backend,
-                  const Autopilot* autopilot, const std::vector<int64_t>& audioFrames) {
-  nlohmann::json summary;
-  summary["frames"] = frames;
-  if (!audioFrames.empty()) summary["audioFrames"] = audioFrames;
-  summary["time"] = engine::Time::time();
-  summary["errors"] = engine::Log::ErrorCount();
-  // Every run with a window reports them; zeros until a second picture was shown.
-  if (const engine::FrameTimes* times = backend.frameTimes()) {
-    const engine::FrameTimes::Figures f = times->figures().value_or(engine::FrameTimes::Figures{});
-    summary["frameTimes"] = {{"median", f.medianMs},
-                             {"p95", f.p95Ms},
-                             {"p99", f.p99Ms},
-                             {"max", f.maxMs},
-                             {"frames", f.frames}};
-  }
-  AddRunSummary(summary);
-  if (autopilot) summary["autopilot"] = autopilot->Summary();
+bool WriteSummary(const std::string& path, const nlohmann::json& summary) {
   errno = 0;
   std::ofstream out(path);
   if (out) out << summary.dump(2) << "\n";
@@ -161,7 +144,32 @@ GameSession::~GameSession() {
   if (logFile_) engine::Log::RemoveSink(logFile_);
 }
 
+nlohmann::json GameSession::Summary() const {
+  nlohmann::json summary;
+  summary["frames"] = frame_;
+  if (!audioFrames_.empty()) summary["audioFrames"] = audioFrames_;
+  summary["time"] = engine::Time::time();
+  summary["errors"] = engine::Log::ErrorCount();
+  // Every run with a window reports them; zeros until a second picture was shown.
+  if (const engine::FrameTimes* times = backend_ ? backend_->frameTimes() : nullptr) {
+    const engine::FrameTimes::Figures f = times->figures().value_or(engine::FrameTimes::Figures{});
+    summary["frameTimes"] = {{"median", f.medianMs},
+                             {"p95", f.p95Ms},
+                             {"p99", f.p99Ms},
+                             {"max", f.maxMs},
+                             {"frames", f.frames}};
+  }
+  AddRunSummary(summary);
+  if (autopilot_) summary["autopilot"] = autopilot_->Summary();
+  return summary;
+}
+
 int GameSession::Start(const Options& o) {
+  if (const int status = Prepare(o)) return status;
+  return Begin();
+}
+
+int GameSession::Prepare(const Options& o) {
   options_ = o;
   dataDir_ = o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir;
   std::error_code ec;
@@ -198,6 +206,7 @@ int GameSession::Start(const Options& o) {
           ? header.seed->value
           : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   engine::Random::Shared().Seed(seed);
+  seed_ = seed;
   if (header.clock) {
     engine::WallClock::SetInstance(
         std::make_unique<RunClock>(header.clock->value.first, header.clock->value.second));
@@ -243,6 +252,11 @@ int GameSession::Start(const Options& o) {
     return 1;
   }
 
+  roots_ = std::move(file.roots);
+  return 0;
+}
+
+int GameSession::Begin() {
   // Only now may anything touch the player's saved data.
   engine::Preferences::SetInstance(engine::Preferences::Open(dataDir_));
   try {
@@ -253,13 +267,14 @@ int GameSession::Start(const Options& o) {
     stopped_ = true;
     return 2;
   }
-  if (!o.recordFile.empty() && !StartRecording(seed)) {
+  if (!options_.recordFile.empty() && !StartRecording(seed_)) {
     scene_.reset();
     stopped_ = true;
     return 2;
   }
-  if (o.autopilot) autopilot_ = std::make_unique<Autopilot>(events_);
-  scene_->Spawn(file.roots);
+  if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(events_);
+  scene_->Spawn(roots_);
+  roots_ = {};
   return 0;
 }
 
@@ -305,8 +320,7 @@ void GameSession::Stop() {
   if (recorder_) recorder_->Finish(frame_);
   scene_->BroadcastApplicationQuit();
   if (!options_.summaryPath.empty())
-    summaryFailed_ =
-        !WriteSummary(options_.summaryPath, frame_, *backend_, autopilot_.get(), audioFrames_);
+    summaryFailed_ = !WriteSummary(options_.summaryPath, Summary());
   scene_.reset();
   RemoveLocalAdNetwork();
   // Cached templates hold objects of their own; they go with the session.

@@ -3,6 +3,8 @@
 // Relies on the engine modules and the game's component registration.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,11 @@ class GameSession {
   // that fails to load, with nothing written to the preferences; 2 for a bad
   // input script), 0 when the game is running.
   int Start(const Options& options);
+  // Start in two halves, for a platform that must wait between them (the browser fetches
+  // ahead what the scene asks for as it enters): everything but the player's data, then
+  // preferences and the scene entering the world. Each returns Start's status.
+  int Prepare(const Options& options);
+  int Begin();
   // One frame of the given duration (a script's "dt" line for the frame wins, unclamped);
   // false once the platform or the script asks to quit.
   bool Frame(float dt, bool clampDt);
@@ -39,9 +46,13 @@ class GameSession {
 
   engine::Scene& scene() { return *scene_; }
   engine::Backend& backend() { return *backend_; }
+  engine::EventSystem& events() { return events_; }
   int framesRun() const { return frame_; }
   const Autopilot* autopilot() const { return autopilot_.get(); }
   const std::string& dataDir() const { return dataDir_; }
+  const Options& options() const { return options_; }
+  // What --summary writes at exit, as of now.
+  nlohmann::json Summary() const;
 
  private:
   // A window (or offscreen GL) when one can open, else headless.
@@ -63,6 +74,9 @@ class GameSession {
   std::unique_ptr<engine::InputRecorder> recorder_;
   std::unique_ptr<Autopilot> autopilot_;
   bool ownsClock_ = false;
+  // Loaded, not yet in the world, between Prepare and Begin; and the seed chosen there.
+  std::vector<engine::GameObject*> roots_;
+  uint64_t seed_ = 0;
   int frame_ = 0;
   // For each frame, where its start fell in the sound output (sample frames mixed so far);
   // kept for the summary while a device mixes, so a recording can be lined up with the frames.

@@ -2,12 +2,26 @@
 // Relies on CommandLine and Application.
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's address carried the options: what is wrong shows on the page itself.
+// clang-format off
+EM_JS(void, aerolune_page_fail, (const char* message), {
+  Module.aeroluneFail(UTF8ToString(message));
+});
+// clang-format on
+#endif
+
 #include "app/Application.h"
 #include "app/CommandLine.h"
 
 int main(int argc, char** argv) {
   const aerolune::ParseResult parsed = aerolune::ParseCommandLine(argc, argv);
   if (!parsed.options) {
+#ifdef __EMSCRIPTEN__
+    aerolune_page_fail(parsed.message.c_str());
+#endif
     std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
     return parsed.exitCode;
   }
@@ -15,5 +29,9 @@ int main(int argc, char** argv) {
     std::printf("aerolune %s\n", AEROLUNE_VERSION);
     return 0;
   }
-  return aerolune::RunApplication(*parsed.options);
+  const int status = aerolune::RunApplication(*parsed.options);
+#ifdef __EMSCRIPTEN__
+  if (status != 0) aerolune_page_fail("The game could not load its content; the console says why.");
+#endif
+  return status;
 }

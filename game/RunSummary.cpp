@@ -19,6 +19,11 @@ void AddRunSummary(nlohmann::json& summary) {
     summary["gems"] = gm->gems;
     summary["playing"] = gm->playing;
     summary["streak"] = gm->streak;
+    // The chosen body and trail by catalog id, as the preferences keep them.
+    if (gm->customBody >= 0 && gm->customBody < static_cast<int>(gm->customBodies.size()))
+      summary["body"] = gm->customBodies[static_cast<size_t>(gm->customBody)]->ID;
+    if (gm->customTrail >= 0 && gm->customTrail < static_cast<int>(gm->customTrails.size()))
+      summary["trail"] = gm->customTrails[static_cast<size_t>(gm->customTrail)]->ID;
     summary["rings"] = {
         {"centre", gm->centrePasses}, {"outer", gm->outerPasses}, {"missed", gm->missedRings}};
     if (const PlayerController* p = gm->playerController.Get()) {

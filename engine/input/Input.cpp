@@ -7,6 +7,10 @@
 
 #include "engine/input/InputState.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 using detail::State;
@@ -90,8 +94,39 @@ const std::string& Input::inputString() {
   return State().inputString;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// clang-format off
+EM_JS(int, aerolune_browser_device, (), {
+  if (/iPhone|iPad|iPod/.test(navigator.userAgent)) return 1;
+  return navigator.maxTouchPoints > 0 ? 0 : 2;
+});
+// clang-format on
+
+// A browser on a phone or tablet plays as that phone does (touches, the back key); one on a
+// desktop as the desktop build does (mouse and keys).
+Platform BrowserPlatform() {
+  static const Platform platform = [] {
+    switch (aerolune_browser_device()) {
+      case 0:
+        return Platform::Android;
+      case 1:
+        return Platform::IPhone;
+      default:
+        return Platform::DevelopmentHost;
+    }
+  }();
+  return platform;
+}
+}  // namespace
+#endif
+
 Platform Input::platform() {
+#ifdef __EMSCRIPTEN__
+  return State().platformOverride.value_or(BrowserPlatform());
+#else
   return State().platformOverride.value_or(CompiledPlatform());
+#endif
 }
 void Input::SetPlatformOverride(std::optional<Platform> platform) {
   State().platformOverride = platform;

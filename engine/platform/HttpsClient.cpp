@@ -1,10 +1,17 @@
 // The HTTPS client singleton and the options read from the settings.
-// Relies on Settings for tls.caFile and the two time-outs, HttpsCurlClient as the default.
+// Relies on Settings for tls.caFile and the two time-outs, HttpsCurlClient as the default
+// (BrowserFetchClient in the browser).
 #include "engine/platform/HttpsClient.h"
 
 #include <mutex>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserFetchClient.h"
+using DefaultHttpsClient = engine::BrowserFetchClient;
+#else
 #include "engine/platform/HttpsCurlClient.h"
+using DefaultHttpsClient = engine::HttpsCurlClient;
+#endif
 #include "engine/platform/Settings.h"
 
 namespace engine {
@@ -35,7 +42,7 @@ HttpsOptions HttpsOptions::FromSettings() {
 HttpsClient& HttpsClient::Instance() {
   auto& slot = Slot();
   std::lock_guard lock(slot.mutex);
-  if (!slot.client) slot.client = std::make_unique<HttpsCurlClient>();
+  if (!slot.client) slot.client = std::make_unique<DefaultHttpsClient>();
   return *slot.client;
 }
 

@@ -71,6 +71,10 @@ void SetContentRoot(const std::string& root) {
 }
 
 std::string DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+  // The page mounts its IndexedDB store here before the game starts.
+  return "/data";
+#endif
   // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
   if (std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/')
     return (fs::path(xdg) / "aerolune").string();

@@ -2,6 +2,10 @@
 // Relies on SQLite 3.24+ (UPSERT), std::filesystem for renames, WallClock for the aside name.
 #include "engine/platform/Preferences.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserStorage.h"
+#endif
+
 #include <fmt/chrono.h>
 #include <sqlite3.h>
 
@@ -37,6 +41,14 @@ struct Preferences::Statements {
 };
 
 namespace {
+
+// The browser's file system has no shared memory for a write-ahead log's index; a rollback
+// journal is as atomic, and the page writes the folder back to IndexedDB after each commit.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "PRAGMA journal_mode=TRUNCATE";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+#endif
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
@@ -272,6 +284,14 @@ std::unique_ptr<Preferences> Preferences::OpenInMemory() {
 }
 
 std::unique_ptr<Preferences> Preferences::Open(const std::string& dataDir) {
+#ifdef __EMSCRIPTEN__
+  if (!BrowserStorage::Available()) {
+    Log::Info(
+        "Preferences: this browser keeps no storage for the page (private browsing?); "
+        "playing on defaults, nothing will be saved");
+    return OpenInMemory();
+  }
+#endif
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   if (ec) {
@@ -299,7 +319,7 @@ std::unique_ptr<Preferences> Preferences::Open(const std::string& dataDir) {
   }
   DbHandle db = OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
   // synchronous=FULL in WAL mode syncs the log on every commit: a write that returned is on disk.
-  if (!db || !Exec(db.get(), "PRAGMA journal_mode=WAL", error) ||
+  if (!db || !Exec(db.get(), kJournalMode, error) ||
       !Exec(db.get(), "PRAGMA synchronous=FULL", error) || !Exec(db.get(), kCreateTable, error)) {
     Log::Errorf("Preferences: could not open {}: {}; settings will not be saved", path, error);
     return OpenInMemory();
@@ -329,8 +349,13 @@ bool Preferences::Prepare() {
 
 void Preferences::Write(const std::string& key, sqlite3_stmt* statement) {
   const int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE)
+  if (rc != SQLITE_DONE) {
     Log::Errorf("Preferences: could not save '{}' to {}: {}", key, path_, sqlite3_errmsg(db_));
+    return;
+  }
+#ifdef __EMSCRIPTEN__
+  if (path_ != ":memory:") BrowserStorage::Flush();
+#endif
 }
 
 void Preferences::SetInt(const std::string& key, int value) {

@@ -1,10 +1,16 @@
 // The screen-sleep singleton.
-// Relies on ScreenSleepSdl as the default implementation.
+// Relies on ScreenSleepSdl as the default implementation (BrowserScreenSleep in the browser).
 #include "engine/platform/ScreenSleep.h"
 
 #include <mutex>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserScreenSleep.h"
+using DefaultScreenSleep = engine::BrowserScreenSleep;
+#else
 #include "engine/platform/ScreenSleepSdl.h"
+using DefaultScreenSleep = engine::ScreenSleepSdl;
+#endif
 
 namespace engine {
 
@@ -25,7 +31,7 @@ SleepSlot& Slot() {
 ScreenSleep& ScreenSleep::Instance() {
   auto& slot = Slot();
   std::lock_guard lock(slot.mutex);
-  if (!slot.screenSleep) slot.screenSleep = std::make_unique<ScreenSleepSdl>();
+  if (!slot.screenSleep) slot.screenSleep = std::make_unique<DefaultScreenSleep>();
   return *slot.screenSleep;
 }
 

@@ -2,7 +2,7 @@
 // Relies on libepoxy (desktop GL 3.3 core or GLES 3.0) and a current context.
 #include "engine/render/GlDevice.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

@@ -2,8 +2,9 @@
 // Relies on libepoxy; desktop GL gets "#version 330 core", GLES "#version 300 es".
 #include "engine/render/GlProgram.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
+
+#include "engine/render/Gl.h"
 
 #include <map>
 
@@ -34,7 +35,7 @@ std::string TrimmedLog(const std::string& log) {
 
 std::string Prelude(GLenum stage, bool instanced) {
   std::string p =
-      epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+      GlIsDesktop() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
   p += stage == GL_VERTEX_SHADER ? "#define VERTEX 1\n" : "#define FRAGMENT 1\n";
   if (instanced) p += "#define INSTANCED 1\n";
   p += "#line 1\n";

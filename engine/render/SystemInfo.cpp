@@ -2,7 +2,7 @@
 // Relies on GlDevice and libepoxy.
 #include "engine/render/SystemInfo.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/render/GlDevice.h"
 #include "engine/render/Graphics.h"

@@ -2,8 +2,8 @@
 // Relies on SDL2, libepoxy, stb_image_write (Debian's compiled stb) and Settings.
 #include "engine/render/WindowBackend.h"
 
-#include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
+#include "engine/render/Gl.h"
 
 #include <ctime>
 #include <filesystem>
@@ -51,7 +51,12 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const BackendOptions& optio
     Log::Errorf("Cannot open a window: {}", SDL_GetError());
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // The browser offers WebGL2, which is GLES 3.0.
+  b->context_ = MakeContext(b->window_, true);
+#else
   b->context_ = MakeContext(b->window_, false);
+#endif
   if (!b->context_) {
     Log::Infof("No OpenGL 3.3 core context ({}); trying OpenGL ES 3.0", SDL_GetError());
     b->context_ = MakeContext(b->window_, true);
