@@ -56,7 +56,9 @@ std::string PreferenceRows(const fs::path& dataDir) {
   while (st && sqlite3_step(st) == SQLITE_ROW) {
     for (int c = 0; c < 3; ++c) {
       const auto* text = sqlite3_column_text(st, c);
-      rows += (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "null");
+      // Appended piece by piece: a literal + std::string trips g++ 12's false -Wrestrict at -O3.
+      if (c) rows += '|';
+      rows += text ? reinterpret_cast<const char*>(text) : "null";
     }
     rows += "\n";
   }
