@@ -56,7 +56,7 @@ void Autopilot::Release() {
 }
 
 void Autopilot::Feed(engine::Scene& scene) {
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance.Get();
   const UIManager* ui = gm ? gm->uiManager.Get() : nullptr;
   if (!ui) return;
   const float now = engine::Time::unscaledTime();

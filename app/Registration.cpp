@@ -1,7 +1,11 @@
-// Registers every component type and asset loader the content may name.
-// Relies on each engine module's and the game's registration function.
+// Registers every component type and asset loader the content may name: the
+// one list of registration calls, used by the game, its tests, benchmarks and tools.
+// Relies on each engine module's and each game folder's registration function.
 #include "app/Registration.h"
 
+#include "audio/SoundComponents.h"
+#include "customization/CustomizationComponents.h"
+#include "effects/EffectComponents.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/Prefab.h"
 #include "engine/physics/Physics.h"
@@ -9,6 +13,7 @@
 #include "engine/ui/UI.h"
 #include "game/GameComponents.h"
 #include "services/ServiceComponents.h"
+#include "ui/ScreenComponents.h"
 
 namespace aerolune {
 
@@ -23,7 +28,11 @@ void RegisterEverything() {
   engine::RegisterUIComponents();
   engine::RegisterUILoaders();
   RegisterGameComponents();
+  RegisterScreenComponents();
+  RegisterCustomizationComponents();
   RegisterServiceComponents();
+  RegisterSoundComponents();
+  RegisterEffectComponents();
 }
 
 }  // namespace aerolune

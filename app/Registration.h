@@ -1,5 +1,6 @@
-// Registers every component type and asset loader the content may name.
-// Relies on each engine module's and the game's registration function.
+// Registers every component type and asset loader the content may name: the
+// one list of registration calls, used by the game, its tests, benchmarks and tools.
+// Relies on each engine module's and each game folder's registration function.
 #pragma once
 
 namespace aerolune {

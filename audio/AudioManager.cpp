@@ -2,6 +2,8 @@
 // Relies on AudioSource's clock-based isPlaying, timed routines and the preference store.
 #include "audio/AudioManager.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/core/Scene.h"
 #include "engine/platform/Preferences.h"
 

@@ -6,20 +6,21 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/SavedKeys.h"
 
 namespace aerolune {
 
 class AudioManager : public engine::Behaviour {
  public:
   // The one audio manager; a second one removes itself when it is created.
-  static inline AudioManager* instance = nullptr;
+  static inline engine::Ref<AudioManager> instance;
 
   // How long a rotor cross-fade lasts, and the preference that remembers the mute switch.
   static constexpr float kCopterFadeSeconds = 0.5f;
-  static constexpr const char* kMuteKey = "Mute";
+  static constexpr const char* kMuteKey = saved::kMute.name;
 
   // The four sources, named as the scene and the screens know them.
   engine::Ref<engine::AudioSource> SoundFX;     // one-shots, several at once

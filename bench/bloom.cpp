@@ -29,9 +29,8 @@
 #include "engine/render/WindowBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
-#include "game/GameComponents.h"
+#include "app/Registration.h"
 #include "game/GameManager.h"
-#include "services/ServiceComponents.h"
 
 namespace {
 
@@ -57,17 +56,7 @@ std::unique_ptr<RunFrame> OpenRunFrame() {
   Settings& settings = Settings::Instance();
   settings.LoadFolder((std::filesystem::path(Resources::Root()) / "Settings").string());
   settings.Set("render.vsync", "false");
-  RegisterContentLoaders();
-  RegisterPhysicsComponents();
-  RegisterPhysicsLoaders();
-  RegisterRenderComponents();
-  RegisterRenderLoaders();
-  RegisterAudioComponents();
-  RegisterAudioLoaders();
-  RegisterUIComponents();
-  RegisterUILoaders();
-  aerolune::RegisterGameComponents();
-  aerolune::RegisterServiceComponents();
+  aerolune::RegisterEverything();
   Time::Reset();
   Audio::Open(true);
   Preferences::SetInstance(Preferences::OpenInMemory());

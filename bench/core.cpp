@@ -56,9 +56,9 @@ BENCHMARK(BM_FramePerComponent);
 
 // A 10-object template with 3 components each, instantiated and destroyed.
 void BM_InstantiateDestroy(benchmark::State& state) {
-  engine::RegisterComponent<Spinner>();
-  engine::RegisterComponent<Tagged>();
-  engine::RegisterComponent<Waiter>();
+  engine::RegisterComponent<Spinner>("Spinner");
+  engine::RegisterComponent<Tagged>("Tagged");
+  engine::RegisterComponent<Waiter>("Waiter");
   engine::Time::Reset();
   Scene templates(Scene::Kind::Template);
   auto& root = templates.CreateDetached("root");

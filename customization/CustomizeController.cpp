@@ -3,6 +3,8 @@
 // UIManager's confirmation dialog, SendMsgAndroidUtil, UISound and engine::Random.
 #include "customization/CustomizeController.h"
 
+#include "engine/content/Fields.h"
+
 #include "customization/Skin.h"
 #include "customization/Trail.h"
 #include "engine/core/Scene.h"
@@ -74,7 +76,7 @@ void CustomizeController::Awake() {
 }
 
 void CustomizeController::Start() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   engine::Ref<engine::GameObject> firstTab;
   for (const std::string& kind : allCustomizations_) {
     if (tabTemplate && tabsParent) {
@@ -180,7 +182,7 @@ void CustomizeController::SelectTab(const std::string& selectedCustomize, engine
 }
 
 engine::Transform* CustomizeController::PreviewPad() const {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   if (gm && gm->previewCopter) return gm->previewCopter->parent();
   return gm ? gm->previewPad.Get() : nullptr;
 }
@@ -227,7 +229,7 @@ void CustomizeController::ResetCopter() {
 }
 
 void CustomizeController::OnSelect(engine::Image& select, std::shared_ptr<IPurchaseable> custom) {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   if (!gm || !custom) return;
   if (gm->gems < custom->GetPrice()) {
     const bool second = SecondSound();
@@ -270,7 +272,7 @@ void CustomizeController::Purchased(engine::Image& select, std::shared_ptr<IPurc
   } else if (!UISound::Muted()) {
     UISound::GeneralButton();
   }
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   if (!custom) return;
   const bool body = custom->GetCType() == CustomizationType::Skin;
   if (selected.size() < allCustomizations_.size()) selected.resize(allCustomizations_.size());

@@ -2,6 +2,8 @@
 // Relies on MeshRenderer, MeshFilter, ParticleSystem and the explosion template.
 #include "customization/HelicopterSkin.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"

@@ -2,6 +2,8 @@
 // Relies on RectTransform (top-left origin, y down) and the page buttons' click events.
 #include "customization/ItemGrid.h"
 
+#include "engine/content/Fields.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // the last particle has died. Relies on engine::ParticleSystem on the same object.
 #pragma once
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"

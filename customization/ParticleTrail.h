@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "customization/TrailBehaviour.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/ParticleSystem.h"
 

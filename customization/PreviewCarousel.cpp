@@ -2,6 +2,8 @@
 // Relies on GameManager (previewCopter), SkinBehaviour and UIManager (main menu visibility).
 #include "customization/PreviewCarousel.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/core/Scene.h"
 #include "game/GameManager.h"
 #include "ui/MainMenuController.h"
@@ -12,12 +14,12 @@ namespace aerolune {
 namespace {
 
 engine::Transform* PreviewBody() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   return gm ? gm->previewCopter.Get() : nullptr;
 }
 
 bool MainMenuShown() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   MainMenuController* menu = gm && gm->uiManager ? gm->uiManager->main() : nullptr;
   return menu && menu->Visibility();
 }

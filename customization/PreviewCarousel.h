@@ -5,7 +5,7 @@
 #pragma once
 
 #include "customization/SkinBehaviour.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -16,7 +16,7 @@ namespace aerolune {
 class PreviewCarousel : public engine::Behaviour {
  public:
   // The one carousel, for the screen manager; a second one removes itself.
-  static inline PreviewCarousel* instance = nullptr;
+  static inline engine::Ref<PreviewCarousel> instance;
 
   // Main menu: a rocking swing, the body level, the backdrop square.
   void MainOpened();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/content/Fields.h"
+
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/RawImage.h"
@@ -39,5 +41,7 @@ void PreviewImage::LateUpdate() {
       static_cast<float>(image->texture->width()) / static_cast<float>(image->texture->height()),
       zoom);
 }
+
+void PreviewImage::Describe(engine::Fields<PreviewImage>& f) { f.value("zoom", &PreviewImage::zoom); }
 
 }  // namespace aerolune

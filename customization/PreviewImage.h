@@ -8,7 +8,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 
 namespace aerolune {
@@ -26,7 +26,7 @@ class PreviewImage : public engine::Behaviour {
   // that aspect (width / height) that has the box's aspect, narrowed by the zoom.
   static glm::vec4 FitUv(float boxAspect, float pictureAspect, float zoom = 1.0f);
 
-  static void Describe(engine::Fields<PreviewImage>& f) { f.value("zoom", &PreviewImage::zoom); }
+  static void Describe(engine::Fields<PreviewImage>& f);
 };
 
 }  // namespace aerolune

@@ -2,6 +2,8 @@
 // Relies on GameManager, TrailBehaviour and Time.
 #include "customization/PreviewLoop.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/GameManager.h"
@@ -13,7 +15,7 @@ void PreviewLoop::Start() {
 }
 
 void PreviewLoop::Update() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   if (!trail && gm && gm->previewTrail)
     trail = gm->previewTrail->gameObject().GetComponent<TrailBehaviour>();
   if (transform().position().x > kWrapX) {
@@ -25,5 +27,7 @@ void PreviewLoop::Update() {
   transform().Translate({speed * engine::Time::deltaTime() * kFramesPerSecond, 0.0f, 0.0f},
                         engine::Space::World);
 }
+
+void PreviewLoop::Describe(engine::Fields<PreviewLoop>& f) { f.value("speed", &PreviewLoop::speed); }
 
 }  // namespace aerolune

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "customization/TrailBehaviour.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -23,7 +23,7 @@ class PreviewLoop : public engine::Behaviour {
   void Start() override;
   void Update() override;
 
-  static void Describe(engine::Fields<PreviewLoop>& f) { f.value("speed", &PreviewLoop::speed); }
+  static void Describe(engine::Fields<PreviewLoop>& f);
 
  private:
   engine::Ref<TrailBehaviour> trail;

@@ -2,6 +2,8 @@
 // Relies on Transform's parent and Text.
 #include "customization/SetTex.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 

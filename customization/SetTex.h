@@ -2,7 +2,7 @@
 // the label's parent. Relies on Text on the same object.
 #pragma once
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 
 namespace aerolune {

@@ -4,6 +4,8 @@
 // template "Prefabs/Showroom/Showroom".
 #include "customization/ShowRoomUI.h"
 
+#include "engine/content/Fields.h"
+
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -61,7 +63,7 @@ ShowRoomUI* ShowRoomUI::Open(engine::Scene& scene, std::function<void()> onClose
   if (!instance) return nullptr;
   instance->onClose_ = std::move(onClose);
   instance->SetVisibility(true);
-  return instance;
+  return instance.Get();
 }
 
 void ShowRoomUI::Close() {
@@ -70,7 +72,7 @@ void ShowRoomUI::Close() {
 }
 
 void ShowRoomUI::OnEnable() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   engine::Transform* pad = gm ? gm->previewPad.Get() : nullptr;
   if (!pad || !helicopterPlatform || padBorrowed_) return;
   padHome_ = pad->parent();
@@ -83,7 +85,7 @@ void ShowRoomUI::OnEnable() {
 }
 
 void ShowRoomUI::OnDisable() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   engine::Transform* pad = gm ? gm->previewPad.Get() : nullptr;
   if (!pad || !padBorrowed_) return;
   pad->SetParent(padHome_.Get(), false);
@@ -93,7 +95,7 @@ void ShowRoomUI::OnDisable() {
 }
 
 void ShowRoomUI::SwitchShowroomType(bool trail) {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   engine::Transform* copter = gm ? gm->previewCopter.Get() : nullptr;
   const float sign = trail ? 1.0f : -1.0f;
   if (helicopterPlatform) {

@@ -22,7 +22,7 @@ class ShowRoomUI : public View {
  public:
   static constexpr const char* kTemplatePath = "Prefabs/Showroom/Showroom";
   // The one showroom, made on first opening and kept, as the other screens are.
-  static inline ShowRoomUI* instance = nullptr;
+  static inline engine::Ref<ShowRoomUI> instance;
 
   engine::Ref<engine::Transform> helicopterPlatform;
   bool trailPreview = false;

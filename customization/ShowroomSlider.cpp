@@ -2,6 +2,8 @@
 // Relies on RectTransform's last layout and Input::mousePosition (screen pixels).
 #include "customization/ShowroomSlider.h"
 
+#include "engine/content/Fields.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/IPointerClickHandler.h"

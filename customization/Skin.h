@@ -6,7 +6,7 @@
 #include <string>
 
 #include "customization/IPurchaseable.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/content/Prefab.h"
 #include "engine/render/Texture.h"
 
@@ -27,13 +27,7 @@ class Skin : public IPurchaseable {
   std::shared_ptr<engine::Texture> GetIcon() const override { return icon; }
   CustomizationType GetCType() const override { return type; }
 
-  static void Describe(engine::Fields<Skin>& f) {
-    f.value("ID", &Skin::ID)
-        .value("price", &Skin::price)
-        .value("displayName", &Skin::displayName)
-        .asset("icon", &Skin::icon)
-        .asset("skin", &Skin::skin);
-  }
+  static void Describe(engine::Fields<Skin>& f);
 
  private:
   CustomizationType type = CustomizationType::Skin;

@@ -2,6 +2,8 @@
 // Relies on the physics components and GameManager's bouncy material.
 #include "customization/SkinBehaviour.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -60,5 +62,7 @@ void SkinBehaviour::OnDeath(PlayerController& controller) {
 void SkinBehaviour::OnDestroy() {
   if (deathParticles) scene().Destroy(deathParticles->gameObject());
 }
+
+void SkinBehaviour::Describe(engine::Fields<SkinBehaviour>& f) { DescribeSkin(f); }
 
 }  // namespace aerolune

@@ -9,7 +9,7 @@
 #include "customization/ParticlePlayer.h"
 #include "customization/SpinBehaviour.h"
 #include "customization/TrailBehaviour.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -32,7 +32,7 @@ class SkinBehaviour : public engine::Behaviour {
   void Awake() final;
   void OnDestroy() final;
 
-  static void Describe(engine::Fields<SkinBehaviour>& f) { DescribeSkin(f); }
+  static void Describe(engine::Fields<SkinBehaviour>& f);
   // The base's fields, for the field lists of derived bodies.
   template <typename T>
   static void DescribeSkin(engine::Fields<T>& f) {

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
@@ -17,9 +17,7 @@ class SpinBehaviour : public engine::Behaviour {
 
   void Spin(float speed) { transform().Rotate(direction * speed); }
 
-  static void Describe(engine::Fields<SpinBehaviour>& f) {
-    f.value("direction", &SpinBehaviour::direction);
-  }
+  static void Describe(engine::Fields<SpinBehaviour>& f);
 };
 
 }  // namespace aerolune

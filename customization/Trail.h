@@ -6,7 +6,7 @@
 #include <string>
 
 #include "customization/IPurchaseable.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/content/Prefab.h"
 #include "engine/render/Texture.h"
 
@@ -27,13 +27,7 @@ class Trail : public IPurchaseable {
   std::shared_ptr<engine::Texture> GetIcon() const override { return icon; }
   CustomizationType GetCType() const override { return type; }
 
-  static void Describe(engine::Fields<Trail>& f) {
-    f.value("ID", &Trail::ID)
-        .value("displayName", &Trail::displayName)
-        .asset("icon", &Trail::icon)
-        .value("price", &Trail::price)
-        .asset("trail", &Trail::trail);
-  }
+  static void Describe(engine::Fields<Trail>& f);
 
  private:
   CustomizationType type = CustomizationType::Trail;

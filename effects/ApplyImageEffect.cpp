@@ -2,6 +2,8 @@
 // Relies on Graphics::Blit and the material's shader.
 #include "effects/ApplyImageEffect.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -15,5 +17,9 @@ void ApplyImageEffect::OnRenderImage(engine::RenderTexture& src, engine::RenderT
   for (int pass = 0; pass < passes; ++pass)
     engine::Graphics::Blit(src, dst, effectMaterial.get(), pass);
 }
+
+void ApplyImageEffect::Describe(engine::Fields<ApplyImageEffect>& f) {
+    f.asset("effectMaterial", &ApplyImageEffect::effectMaterial);
+  }
 
 }  // namespace aerolune

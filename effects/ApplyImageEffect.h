@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -20,9 +20,7 @@ class ApplyImageEffect : public engine::Behaviour {
 
   void OnRenderImage(engine::RenderTexture& src, engine::RenderTexture& dst) override;
 
-  static void Describe(engine::Fields<ApplyImageEffect>& f) {
-    f.asset("effectMaterial", &ApplyImageEffect::effectMaterial);
-  }
+  static void Describe(engine::Fields<ApplyImageEffect>& f);
 };
 
 }  // namespace aerolune

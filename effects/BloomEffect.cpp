@@ -2,6 +2,8 @@
 // Relies on Resources for the shader, Graphics::Blit and RenderTexture's temporaries.
 #include "effects/BloomEffect.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/content/Resources.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -76,5 +78,11 @@ void BloomEffect::OnRenderImage(engine::RenderTexture& src, engine::RenderTextur
   }
   RenderTexture::ReleaseTemporary(current);
 }
+
+void BloomEffect::Describe(engine::Fields<BloomEffect>& f) {
+    f.value("iterations", &BloomEffect::iterations)
+        .value("threshold", &BloomEffect::threshold)
+        .value("debug", &BloomEffect::debug);
+  }
 
 }  // namespace aerolune

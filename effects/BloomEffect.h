@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -43,11 +43,7 @@ class BloomEffect : public engine::Behaviour {
 
   void OnRenderImage(engine::RenderTexture& src, engine::RenderTexture& dst) override;
 
-  static void Describe(engine::Fields<BloomEffect>& f) {
-    f.value("iterations", &BloomEffect::iterations)
-        .value("threshold", &BloomEffect::threshold)
-        .value("debug", &BloomEffect::debug);
-  }
+  static void Describe(engine::Fields<BloomEffect>& f);
 
  protected:
   // One pass from src into dst with the bloom material; tests watch the sequence here.

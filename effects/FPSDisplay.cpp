@@ -2,6 +2,8 @@
 // Relies on fmt for the text, Settings for "development" and Graphics to know a picture is drawn.
 #include "effects/FPSDisplay.h"
 
+#include "engine/content/Fields.h"
+
 #include <fmt/format.h>
 
 #include "engine/core/Time.h"
@@ -40,5 +42,9 @@ void FPSDisplay::LateUpdate() {
   engine::Overlay::Label({0.0f, 0.0f}, {screen.x, static_cast<float>(h)}, Text(deltaTime),
                          engine::Color(1.0f, 1.0f, 1.0f, 1.0f), h);
 }
+
+void FPSDisplay::Describe(engine::Fields<FPSDisplay>& f) {
+    f.value("developmentOnly", &FPSDisplay::developmentOnly);
+  }
 
 }  // namespace aerolune

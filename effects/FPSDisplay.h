@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 
 namespace aerolune {
@@ -24,9 +24,7 @@ class FPSDisplay : public engine::Behaviour {
   void Update() override;
   void LateUpdate() override;
 
-  static void Describe(engine::Fields<FPSDisplay>& f) {
-    f.value("developmentOnly", &FPSDisplay::developmentOnly);
-  }
+  static void Describe(engine::Fields<FPSDisplay>& f);
 };
 
 }  // namespace aerolune

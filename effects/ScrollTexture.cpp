@@ -2,6 +2,8 @@
 // Relies on MeshRenderer::material and Time.
 #include "effects/ScrollTexture.h"
 
+#include "engine/content/Fields.h"
+
 #include "effects/RepeatingTexture.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
@@ -20,5 +22,9 @@ void ScrollTexture::Update() {
   if (!mat) return;
   mat->SetMainTextureOffset(mat->mainTextureOffset() + scrolling * engine::Time::deltaTime());
 }
+
+void ScrollTexture::Describe(engine::Fields<ScrollTexture>& f) {
+    f.value("scrolling", &ScrollTexture::scrolling);
+  }
 
 }  // namespace aerolune

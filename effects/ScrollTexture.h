@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -23,9 +23,7 @@ class ScrollTexture : public engine::Behaviour {
   void Awake() override;
   void Update() override;
 
-  static void Describe(engine::Fields<ScrollTexture>& f) {
-    f.value("scrolling", &ScrollTexture::scrolling);
-  }
+  static void Describe(engine::Fields<ScrollTexture>& f);
 };
 
 }  // namespace aerolune

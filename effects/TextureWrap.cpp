@@ -2,6 +2,8 @@
 // Relies on GameManager::instance and its playerController, Camera::main and Time.
 #include "effects/TextureWrap.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -48,7 +50,7 @@ void TextureWrap::ChangeColour(const engine::Color& colour) {
 // After Update, so the strip sits where the camera was moved to this frame.
 void TextureWrap::LateUpdate() {
   if (instance != this) return;
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   if (!gm || !gm->playerController) return;
   // A strip made before the camera finds it once play begins.
   if (!mainCamera) FindCamera();
@@ -67,5 +69,7 @@ void TextureWrap::LateUpdate() {
     transform().SetPosition(p);
   }
 }
+
+void TextureWrap::Describe(engine::Fields<TextureWrap>& f) { f.value("speed", &TextureWrap::speed); }
 
 }  // namespace aerolune

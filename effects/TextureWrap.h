@@ -5,7 +5,7 @@
 // Relies on GameManager (speed, helicopter), the main camera and MeshRenderer.
 #pragma once
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -20,7 +20,7 @@ namespace aerolune {
 class TextureWrap : public engine::Behaviour {
  public:
   // The strip the game manager tints; one of the game's documented singletons.
-  static inline TextureWrap* instance = nullptr;
+  static inline engine::Ref<TextureWrap> instance;
 
   // Texture offset units per unit of game speed per second.
   float speed = 0.2f;
@@ -40,7 +40,7 @@ class TextureWrap : public engine::Behaviour {
   void LateUpdate() override;
   void OnDestroy() override;
 
-  static void Describe(engine::Fields<TextureWrap>& f) { f.value("speed", &TextureWrap::speed); }
+  static void Describe(engine::Fields<TextureWrap>& f);
 
  private:
   void FindCamera();

@@ -2,6 +2,8 @@
 // Relies on engine::Camera::main and GameManager.
 #include "game/CameraManager.h"
 
+#include "engine/content/Fields.h"
+
 #include <algorithm>
 
 #include "engine/core/Time.h"
@@ -30,5 +32,9 @@ void CameraManager::Update() {
   const glm::vec3 goal = target->transform().position() + offset;
   cam.SetPosition(cam.position() + (goal - cam.position()) * k);
 }
+
+void CameraManager::Describe(engine::Fields<CameraManager>& f) {
+    f.value("offset", &CameraManager::offset);
+  }
 
 }  // namespace aerolune

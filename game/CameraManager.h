@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -27,9 +27,7 @@ class CameraManager : public engine::Behaviour {
   void Start() override;
   void Update() override;
 
-  static void Describe(engine::Fields<CameraManager>& f) {
-    f.value("offset", &CameraManager::offset);
-  }
+  static void Describe(engine::Fields<CameraManager>& f);
 };
 
 }  // namespace aerolune

@@ -1,4 +1,4 @@
-// Registers the game's component types so content files can name them.
+// Registers the component types of the run (manager, stage, helicopter, rings, gems) under their content names.
 // Relies on engine::RegisterComponent.
 #pragma once
 

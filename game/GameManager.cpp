@@ -4,6 +4,8 @@
 // the Android bridge.
 #include "game/GameManager.h"
 
+#include "engine/content/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +19,7 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "game/SavedKeys.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -38,8 +41,8 @@ namespace aerolune {
 
 namespace {
 
-constexpr const char* kDefaultBody = "19af05cca00ef8a418008115108bb07b";
-constexpr const char* kDefaultTrail = "a72de15cc8ad6f245b90abf7e00a7ba5";
+constexpr const char* kDefaultBody = saved::kDefaultBodyId;
+constexpr const char* kDefaultTrail = saved::kDefaultTrailId;
 
 std::vector<std::string> SplitAtSpaces(const std::string& text) {
   // Every single space splits; empty pieces stay (they match no item).
@@ -110,8 +113,8 @@ void GameManager::Awake() {
 
   score = 0;
   auto& prefs = engine::Preferences::Instance();
-  gems = prefs.GetInt("Gems", 20);
-  highscore = prefs.GetInt("Highscore", 0);
+  gems = prefs.GetInt(saved::kGems.name, saved::kGems.fallback);
+  highscore = prefs.GetInt(saved::kHighscore.name, saved::kHighscore.fallback);
 
   bounce = engine::Resources::Load<engine::PhysicMaterial>(kBouncePath);
   lightPiece = engine::Resources::Load<engine::Material>(kLightPiecePath);
@@ -138,16 +141,16 @@ void GameManager::LoadCatalog() {
 
 void GameManager::ResolveChosenItems() {
   auto& prefs = engine::Preferences::Instance();
-  unlockedBodiesStr = prefs.GetString("UnlockedBodies", kDefaultBody);
-  unlockedTrailsStr = prefs.GetString("UnlockedTrails", kDefaultTrail);
+  unlockedBodiesStr = prefs.GetString(saved::kUnlockedBodies.name, saved::kUnlockedBodies.fallback);
+  unlockedTrailsStr = prefs.GetString(saved::kUnlockedTrails.name, saved::kUnlockedTrails.fallback);
   unlockedBodies = SplitAtSpaces(unlockedBodiesStr);
   unlockedTrails = SplitAtSpaces(unlockedTrailsStr);
   // A stored id that names no item reads as the default one, never past the end.
   if (customBody < 0 || customBody >= static_cast<int>(customBodies.size()))
-    customBody = Resolve(customBodies, prefs.GetString("CustomBody", kDefaultBody), kDefaultBody);
+    customBody = Resolve(customBodies, prefs.GetString(saved::kCustomBody.name, saved::kCustomBody.fallback), kDefaultBody);
   if (customTrail < 0 || customTrail >= static_cast<int>(customTrails.size()))
     customTrail =
-        Resolve(customTrails, prefs.GetString("CustomTrail", kDefaultTrail), kDefaultTrail);
+        Resolve(customTrails, prefs.GetString(saved::kCustomTrail.name, saved::kCustomTrail.fallback), kDefaultTrail);
   if (customBody >= 0) ChangeBody(*customBodies[static_cast<size_t>(customBody)], false);
   if (customTrail >= 0) ChangeTrail(*customTrails[static_cast<size_t>(customTrail)], false);
   if (customBodies.empty() || customTrails.empty())
@@ -159,11 +162,11 @@ void GameManager::Start() {
   BlendStage();
 
   auto& prefs = engine::Preferences::Instance();
-  const auto stamp = DateStamp::Read(prefs.GetString("interstitalStamp", std::string(kNotSet)));
+  const auto stamp = DateStamp::Read(prefs.GetString(saved::kInterstitialStamp.name, saved::kInterstitialStamp.fallback));
   if (!stamp) {
     timeStampInterstitial =
         DateStamp::Later(engine::WallClock::Instance().Now(), InterstitialInitialDelay());
-    prefs.SetString("interstitalStamp", DateStamp::Write(timeStampInterstitial));
+    prefs.SetString(saved::kInterstitialStamp.name, DateStamp::Write(timeStampInterstitial));
   } else {
     timeStampInterstitial = *stamp;
   }
@@ -180,7 +183,7 @@ float GameManager::InterstitialInitialDelay() const {
 
 void GameManager::StartGame() {
   SendMsgAndroidUtil::ClickOpenUIBtn("StartGame", true);
-  AudioManager* audio = AudioManager::instance;
+  AudioManager* audio = AudioManager::instance.Get();
   if (audio && !audio->mute) audio->PlaySoundFX(audio->startSound, 1.0f);
   if (uiManager) uiManager->StartGame();
   if (stageManager) stageManager->StartGame();
@@ -278,7 +281,7 @@ void GameManager::AddToScore(int points) {
   } else {
     specialStreak = 0;
     streak = 0;
-    AudioManager* audio = AudioManager::instance;
+    AudioManager* audio = AudioManager::instance.Get();
     if (audio && !audio->mute) audio->PlaySoundFX(audio->ringOuter, 1.0f);
   }
   score = SaturatingAdd(score, points);
@@ -293,7 +296,7 @@ void GameManager::AddToScore() {
   if (uiManager) uiManager->setScore(score);
   if (score > highscore) {
     highscore = score;
-    engine::Preferences::Instance().SetInt("Highscore", score);
+    engine::Preferences::Instance().SetInt(saved::kHighscore.name, score);
   }
 }
 
@@ -305,7 +308,7 @@ void GameManager::CancelStreak() {
 void GameManager::AddToBank(int amount) {
   gems = SaturatingAdd(gems, amount);
   if (uiManager) uiManager->setGems(gems, amount);
-  engine::Preferences::Instance().SetInt("Gems", gems);
+  engine::Preferences::Instance().SetInt(saved::kGems.name, gems);
 }
 
 void GameManager::BlendStage() {
@@ -381,13 +384,13 @@ int GameManager::ChangeItem(const std::vector<std::shared_ptr<Item>>& items, con
 
 void GameManager::ChangeBody(const Skin& custom, bool unlocking) {
   ChangeItem(customBodies, custom, unlocking,
-             {"CustomBody", "UnlockedBodies", customBody, currentBodyType, unlockedBodiesStr});
+             {saved::kCustomBody.name, saved::kUnlockedBodies.name, customBody, currentBodyType, unlockedBodiesStr});
   LoadCopterPreview();
 }
 
 void GameManager::ChangeTrail(const Trail& custom, bool unlocking) {
   ChangeItem(customTrails, custom, unlocking,
-             {"CustomTrail", "UnlockedTrails", customTrail, currentTrailType, unlockedTrailsStr});
+             {saved::kCustomTrail.name, saved::kUnlockedTrails.name, customTrail, currentTrailType, unlockedTrailsStr});
   LoadTrailPreview();
 }
 
@@ -395,7 +398,7 @@ bool GameManager::VerifyPurchase(int price) {
   if (gems < price) return false;
   gems -= price;
   if (uiManager) uiManager->setGems(gems, 0);
-  engine::Preferences::Instance().SetInt("Gems", gems);
+  engine::Preferences::Instance().SetInt(saved::kGems.name, gems);
   return true;
 }
 

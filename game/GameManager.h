@@ -13,7 +13,7 @@
 
 #include "customization/Skin.h"
 #include "customization/Trail.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -37,7 +37,7 @@ class UIManager;
 
 class GameManager : public engine::Behaviour {
  public:
-  static inline GameManager* instance = nullptr;
+  static inline engine::Ref<GameManager> instance;
 
   // Set by the components themselves when they are created.
   engine::Ref<CameraManager> cameraManager;

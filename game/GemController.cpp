@@ -2,6 +2,8 @@
 // Relies on GameManager, the main camera and the renderer.
 #include "game/GemController.h"
 
+#include "engine/content/Fields.h"
+
 #include <glm/gtx/norm.hpp>
 
 #include "engine/core/Scene.h"

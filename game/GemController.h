@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "game/IPoolable.h"
 #include "game/Pool.h"

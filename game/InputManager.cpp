@@ -2,6 +2,8 @@
 // Relies on engine::Input and the platform it reports.
 #include "game/InputManager.h"
 
+#include "engine/content/Fields.h"
+
 #include <algorithm>
 
 #include "engine/core/Time.h"

@@ -2,6 +2,8 @@
 // Relies on GameManager, StageManager, InputManager, the physics components and the skin.
 #include "game/PlayerController.h"
 
+#include "engine/content/Fields.h"
+
 #include <algorithm>
 
 #include "audio/AudioManager.h"
@@ -21,7 +23,7 @@ namespace aerolune {
 
 namespace {
 float Steepness() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   return gm && gm->stageManager ? gm->stageManager->GetSteepness() : 0.0f;
 }
 
@@ -55,12 +57,12 @@ void PlayerController::Start() {
 
 void PlayerController::OnDestroy() {
   InputManager::RemoveOnClick(*this);
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   if (gm && gm->playerController.Get() == this) gm->playerController = nullptr;
 }
 
 void PlayerController::Update() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   if (!gm) return;
   const float dt = engine::Time::deltaTime();
   const float now = engine::Time::time();
@@ -91,7 +93,7 @@ void PlayerController::OnClick() {
 }
 
 void PlayerController::OnTrigger(engine::GameObject& obj, engine::Collider& collider) {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   if (!gm) return;
   if (collider.CompareTag("Obstacle")) {
     if (playerState != PlayerState::Playing) return;  // a wreck hits nothing twice
@@ -113,7 +115,7 @@ void PlayerController::OnTrigger(engine::GameObject& obj, engine::Collider& coll
 
 engine::Routine PlayerController::Explode() {
   SetEnabled(false);
-  AudioManager* audio = AudioManager::instance;
+  AudioManager* audio = AudioManager::instance.Get();
   if (audio) audio->StopCopterBeat();
   // The draw is made even when no sound plays, so a seed replays the same run.
   const int pick = engine::Random::Shared().Range(0, 3);

@@ -2,6 +2,8 @@
 // Relies on the physics colliders and GameManager for the helicopter's position.
 #include "game/RingController.h"
 
+#include "engine/content/Fields.h"
+
 #include <cmath>
 
 #include "engine/core/Scene.h"
@@ -40,7 +42,7 @@ void RingController::OnAddToPool() {
 }
 
 void RingController::Update() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   if (!gm || !gm->playerController) return;
   const float playerX = std::ceil(gm->playerController->transform().position().x);
   if (transform().position().x < playerX - 4.0f) {

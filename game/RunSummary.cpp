@@ -11,7 +11,7 @@
 namespace aerolune {
 
 void AddRunSummary(nlohmann::json& summary) {
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = GameManager::instance.Get();
   summary["helper"] = SendMsgAndroidUtil::sent;
   if (gm) {
     summary["score"] = gm->score;

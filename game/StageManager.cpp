@@ -3,6 +3,9 @@
 #include "game/StageManager.h"
 
 #include <algorithm>
+
+#include "engine/content/Fields.h"
+
 #include <cmath>
 
 #include "engine/core/Scene.h"
@@ -63,7 +66,7 @@ float StageManager::PlayerX() const {
 }
 
 void StageManager::Update() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   if (!gm || !gm->playerController) return;
   if (gm->playing) gm->AddToScore();
   GeneratePieces();

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 
 namespace aerolune {
 
 struct WordBank {
   std::vector<std::string> words;
-  static void Describe(engine::Fields<WordBank>& f) { f.value("words", &WordBank::words); }
+  static void Describe(engine::Fields<WordBank>& f);
 };
 
 }  // namespace aerolune

@@ -3,11 +3,14 @@
 // DateStamp and the engine log.
 #include "services/AdEventManager.h"
 
+#include "engine/content/Fields.h"
+
 #include <chrono>
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "game/SavedKeys.h"
 #include "engine/platform/WallClock.h"
 #include "game/DateStamp.h"
 #include "game/GameManager.h"
@@ -134,12 +137,12 @@ void AdEventManager::RequestFirstInterstitialIfEnabled() {
 void AdEventManager::InterstitialShown() {
   // The interval counts from the moment the ad is on screen, not from the restart that asked.
   const auto stamp = DateStamp::Later(engine::WallClock::Instance().Now(), IntervalDelay());
-  engine::Preferences::Instance().SetString("interstitalStamp", DateStamp::Write(stamp));
+  engine::Preferences::Instance().SetString(saved::kInterstitialStamp.name, DateStamp::Write(stamp));
   if (GameManager::instance) GameManager::instance->timeStampInterstitial = stamp;
 }
 
 void AdEventManager::RewardReceived() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   UIManager* ui = gm ? gm->uiManager.Get() : nullptr;
   // The revive wins when both were asked for: its flag is looked at first. An offer that the
   // Android helper's reward has already answered takes this answer too (and ignores it), so
@@ -151,5 +154,9 @@ void AdEventManager::RewardReceived() {
   else if (gm)
     gm->AddToBank(kRewardGems);
 }
+
+void AdEventManager::Describe(engine::Fields<AdEventManager>& f) {
+    f.ref("adHelper", &AdEventManager::adHelper);
+  }
 
 }  // namespace aerolune

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/ads/AdSdk.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "services/AdHelper.h"
@@ -31,9 +31,7 @@ class AdEventManager : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
-  static void Describe(engine::Fields<AdEventManager>& f) {
-    f.ref("adHelper", &AdEventManager::adHelper);
-  }
+  static void Describe(engine::Fields<AdEventManager>& f);
 
  private:
   void Subscribe();

@@ -2,6 +2,8 @@
 // Relies on engine::AdSdk, Settings, the service hub and the engine log.
 #include "services/AdHelper.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "services/ThirdPartyHelper.h"
@@ -115,5 +117,11 @@ void AdHelper::AdLoaded(const std::string& adUnit) {
 void AdHelper::AdDismissed(const std::string& adUnit) {
   _adUnitToLoadedMapping[adUnit] = false;
 }
+
+void AdHelper::Describe(engine::Fields<AdHelper>& f) {
+    f.value("_interstitialAdUnits", &AdHelper::_interstitialAdUnits)
+        .value("_rewardedVideoAdUnits", &AdHelper::_rewardedVideoAdUnits)
+        .value("_rewardedRichMediaAdUnits", &AdHelper::_rewardedRichMediaAdUnits);
+  }
 
 }  // namespace aerolune

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/ads/AdSdk.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 
 namespace aerolune {
@@ -60,11 +60,7 @@ class AdHelper : public engine::Behaviour {
   void Awake() override;
   void Start() override;
 
-  static void Describe(engine::Fields<AdHelper>& f) {
-    f.value("_interstitialAdUnits", &AdHelper::_interstitialAdUnits)
-        .value("_rewardedVideoAdUnits", &AdHelper::_rewardedVideoAdUnits)
-        .value("_rewardedRichMediaAdUnits", &AdHelper::_rewardedRichMediaAdUnits);
-  }
+  static void Describe(engine::Fields<AdHelper>& f);
 };
 
 }  // namespace aerolune

@@ -6,13 +6,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/platform/WallClock.h"
+#include "game/SavedKeys.h"
 #include "services/RemoteConfig.h"
 
 namespace aerolune {
 
 class ParseHelper : public engine::Behaviour {
  public:
-  static constexpr const char* kPreferenceKey = "ParseConfig";
+  static constexpr const char* kPreferenceKey = saved::kParseConfig.name;
   static constexpr const char* kConfigPath = "/aerolune/config";
   static constexpr const char* kAppIdHeader = "X-Parse-Application-Id";
   // A resume later than this after the pause fetches again.

@@ -2,6 +2,8 @@
 // Relies on SendMsgAndroidUtil's listener table.
 #include "services/ReciveAndroidMsgUtil.h"
 
+#include "engine/content/Fields.h"
+
 #include "services/SendMsgAndroidUtil.h"
 
 namespace aerolune {
@@ -13,5 +15,10 @@ void ReciveAndroidMsgUtil::GetAndroidMsg(const std::string& rewardType) {
 void ReciveAndroidMsgUtil::CustomReward(const std::string& text) {
   SendMsgAndroidUtil::CustomReward(text);
 }
+
+void ReciveAndroidMsgUtil::Describe(engine::Fields<ReciveAndroidMsgUtil>& f) {
+    f.message("GetAndroidMsg", &ReciveAndroidMsgUtil::GetAndroidMsg);
+    f.message("CustomReward", &ReciveAndroidMsgUtil::CustomReward);
+  }
 
 }  // namespace aerolune

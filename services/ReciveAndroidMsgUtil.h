@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 
 namespace aerolune {
@@ -14,10 +14,7 @@ class ReciveAndroidMsgUtil : public engine::Behaviour {
   void GetAndroidMsg(const std::string& rewardType);
   void CustomReward(const std::string& text);
 
-  static void Describe(engine::Fields<ReciveAndroidMsgUtil>& f) {
-    f.message("GetAndroidMsg", &ReciveAndroidMsgUtil::GetAndroidMsg);
-    f.message("CustomReward", &ReciveAndroidMsgUtil::CustomReward);
-  }
+  static void Describe(engine::Fields<ReciveAndroidMsgUtil>& f);
 };
 
 }  // namespace aerolune

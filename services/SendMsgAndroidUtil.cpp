@@ -4,7 +4,6 @@
 
 #include <exception>
 
-#include "engine/content/Fields.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "services/ReciveAndroidMsgUtil.h"
@@ -20,7 +19,6 @@ SendMsgAndroidUtil& SendMsgAndroidUtil::Instance() {
   engine::Scene* scene = engine::Scene::Main();
   engine::GameObject& util = scene->CreateObject("Util");
   instance = &util.AddComponent<SendMsgAndroidUtil>();
-  engine::RegisterComponent<ReciveAndroidMsgUtil>();
   util.AddComponent<ReciveAndroidMsgUtil>();
   actDict.clear();
   try {

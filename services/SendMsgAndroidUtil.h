@@ -34,7 +34,7 @@ class SendMsgAndroidUtil : public engine::Behaviour {
   static bool HasHelper() { return javaObj != nullptr; }
   static bool IsPending(const std::string& key) { return actDict.count(key) > 0; }
 
-  static inline SendMsgAndroidUtil* instance = nullptr;
+  static inline engine::Ref<SendMsgAndroidUtil> instance;
   static inline std::unique_ptr<engine::AndroidHelper> javaObj;
   static inline std::map<std::string, std::function<void()>> actDict;
   static inline std::function<void(int)> custRewardAct;

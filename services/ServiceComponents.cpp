@@ -1,4 +1,4 @@
-// Registers the service component types so content files can name them.
+// Registers the service hub, the ad and configuration helpers and the Android bridge under their content names.
 // Relies on engine::RegisterComponent.
 #include "services/ServiceComponents.h"
 
@@ -6,15 +6,19 @@
 #include "services/AdEventManager.h"
 #include "services/AdHelper.h"
 #include "services/ParseHelper.h"
+#include "services/ReciveAndroidMsgUtil.h"
+#include "services/SendMsgAndroidUtil.h"
 #include "services/ThirdPartyHelper.h"
 
 namespace aerolune {
 
 void RegisterServiceComponents() {
-  engine::RegisterComponent<AdHelper>();
-  engine::RegisterComponent<AdEventManager>();
-  engine::RegisterComponent<ParseHelper>();
-  engine::RegisterComponent<ThirdPartyHelper>();
+  engine::RegisterComponent<ThirdPartyHelper>("ThirdPartyHelper");
+  engine::RegisterComponent<AdHelper>("AdHelper");
+  engine::RegisterComponent<AdEventManager>("AdEventManager");
+  engine::RegisterComponent<ParseHelper>("ParseHelper");
+  engine::RegisterComponent<SendMsgAndroidUtil>("SendMsgAndroidUtil");
+  engine::RegisterComponent<ReciveAndroidMsgUtil>("ReciveAndroidMsgUtil");
 }
 
 }  // namespace aerolune

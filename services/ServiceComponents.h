@@ -1,4 +1,4 @@
-// Registers the service component types so content files can name them.
+// Registers the service hub, the ad and configuration helpers and the Android bridge under their content names.
 // Relies on engine::RegisterComponent.
 #pragma once
 

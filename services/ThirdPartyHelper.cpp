@@ -2,6 +2,8 @@
 // Relies on Scene for removing a duplicate service object and the engine log.
 #include "services/ThirdPartyHelper.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 
@@ -39,5 +41,9 @@ void ThirdPartyHelper::ReportToFirebase() {
   // No analytics service is wired in, so the queued events are dropped unsent.
   events_.clear();
 }
+
+void ThirdPartyHelper::Describe(engine::Fields<ThirdPartyHelper>& f) {
+    f.value("enabledInterstitial", &ThirdPartyHelper::enabledInterstitial);
+  }
 
 }  // namespace aerolune

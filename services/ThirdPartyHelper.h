@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "services/AdHelper.h"
@@ -37,9 +37,7 @@ class ThirdPartyHelper : public engine::Behaviour {
   void OnApplicationQuit() override;
   void OnDestroy() override;
 
-  static void Describe(engine::Fields<ThirdPartyHelper>& f) {
-    f.value("enabledInterstitial", &ThirdPartyHelper::enabledInterstitial);
-  }
+  static void Describe(engine::Fields<ThirdPartyHelper>& f);
 
  private:
   engine::Ref<AdHelper> adHelper_;

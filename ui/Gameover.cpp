@@ -3,6 +3,8 @@
 // UIManager and the Android helper bridge.
 #include "ui/Gameover.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -51,5 +53,9 @@ void Gameover::WatchReviveAd() {
     UISound::PlayMusic();
   });
 }
+
+void Gameover::Describe(engine::Fields<Gameover>& f) {
+    f.message("WatchReviveAd", &Gameover::WatchReviveAdMessage);
+  }
 
 }  // namespace aerolune

@@ -21,9 +21,7 @@ class Gameover : public View, public engine::IPointerClickHandler {
   // in the template (message "WatchReviveAd").
   void WatchReviveAd();
 
-  static void Describe(engine::Fields<Gameover>& f) {
-    f.message("WatchReviveAd", &Gameover::WatchReviveAdMessage);
-  }
+  static void Describe(engine::Fields<Gameover>& f);
 
  private:
   void WatchReviveAdMessage(const std::string&) { WatchReviveAd(); }

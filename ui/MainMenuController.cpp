@@ -3,6 +3,8 @@
 // (ringDebug), UISound and the setting "development".
 #include "ui/MainMenuController.h"
 
+#include "engine/content/Fields.h"
+
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -73,7 +75,7 @@ void MainMenuController::ToggleMute() {
   if (muteImage) muteImage->sprite = nowMuted ? muted : sound;
   if (!nowMuted) UISound::GeneralButton();
 
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   if (!gm) return;
   // The hidden grant: six toggles, two customize openings, one more toggle.
   if (gm->code <= 5) {

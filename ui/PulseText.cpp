@@ -2,6 +2,8 @@
 // Relies on Text on the same object.
 #include "ui/PulseText.h"
 
+#include "engine/content/Fields.h"
+
 #include <cmath>
 
 namespace aerolune {
@@ -18,5 +20,10 @@ void PulseText::Update() {
   lastPosition_ = n % 2 == 0 ? a : 1.0f - a;
   if (text) text->color.a = opacityCurve.Evaluate(lastPosition_);
 }
+
+void PulseText::Describe(engine::Fields<PulseText>& f) {
+    f.value("opacityCurve", &PulseText::opacityCurve)
+        .value("animationTime", &PulseText::animationTime);
+  }
 
 }  // namespace aerolune

@@ -2,7 +2,7 @@
 // in turn, for "tap to start" lines. Relies on Text and Curve.
 #pragma once
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Curve.h"
@@ -21,10 +21,7 @@ class PulseText : public engine::Behaviour {
   void Start() override;
   void Update() override;
 
-  static void Describe(engine::Fields<PulseText>& f) {
-    f.value("opacityCurve", &PulseText::opacityCurve)
-        .value("animationTime", &PulseText::animationTime);
-  }
+  static void Describe(engine::Fields<PulseText>& f);
 
  private:
   float currentTime = 0.0f;

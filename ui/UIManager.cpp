@@ -4,6 +4,8 @@
 // ParseHelper's rate-us values, DateStamp, the preference store and UISound.
 #include "ui/UIManager.h"
 
+#include "engine/content/Fields.h"
+
 #include "customization/CustomizeController.h"
 #include "customization/PreviewCarousel.h"
 #include "engine/core/Scene.h"
@@ -12,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "game/SavedKeys.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -67,10 +70,10 @@ void UIManager::Awake() {
   if (engine::GameObject* camera = scene().FindWithTag("PreviewCamera")) preview = camera;
 
   auto& prefs = engine::Preferences::Instance();
-  rated_ = prefs.GetInt("rated", 0) == 1;
-  timesShown_ = prefs.GetInt("RateShown", 0);
-  if (!DateStamp::Read(prefs.GetString("sysString", std::string(kNotSet))))
-    prefs.SetString("sysString", DateStamp::Now());
+  rated_ = prefs.GetInt(saved::kRated.name, saved::kRated.fallback) == 1;
+  timesShown_ = prefs.GetInt(saved::kRateShown.name, saved::kRateShown.fallback);
+  if (!DateStamp::Read(prefs.GetString(saved::kRateStamp.name, saved::kRateStamp.fallback)))
+    prefs.SetString(saved::kRateStamp.name, DateStamp::Now());
   sessionStart_ = engine::Time::unscaledTime();
 }
 
@@ -147,7 +150,7 @@ void UIManager::loadMainMenu() {
     menu->SetOnCustomizeClick([this] { OpenCustomize(); });
     menu->SetOnSettingsClick([menu] { menu->ToggleMute(); });
     main_ = menu;
-    if (engine::Preferences::Instance().GetInt("Mute", 0) == 1) menu->ToggleMute();
+    if (engine::Preferences::Instance().GetInt(saved::kMute.name, saved::kMute.fallback) == 1) menu->ToggleMute();
   }
   main_->LoadHighscore();
   main_->SetVisibility(true);
@@ -206,7 +209,7 @@ void UIManager::loadGameOverScreen() {
       doubleGems = &t->gameObject();
     doubleGemsDisplay = ChildComponent<engine::Text>(instance, "DoubleGems/GemsCollected");
   }
-  if (GameManager* gm = GameManager::instance; gm && gameover_) {
+  if (GameManager* gm = GameManager::instance.Get(); gm && gameover_) {
     if (auto* score = ChildComponent<engine::Text>(gameover_->gameObject(), "Score"))
       score->text = std::to_string(gm->score);
     if (auto* best = ChildComponent<engine::Text>(gameover_->gameObject(), "Best Score"))
@@ -229,7 +232,7 @@ void UIManager::OpenCustomize() {
   UISound::ButtonSound();
   SendMsgAndroidUtil::ClickOpenUIBtn("OpenCustomize", true);
   loadCustomizeScreen();
-  if (GameManager* gm = GameManager::instance; gm && (gm->code == 6 || gm->code == 7)) ++gm->code;
+  if (GameManager* gm = GameManager::instance.Get(); gm && (gm->code == 6 || gm->code == 7)) ++gm->code;
 }
 
 void UIManager::loadCustomizeScreen() {
@@ -265,7 +268,7 @@ void UIManager::OnApplicationPause(bool paused) {
 }
 
 void UIManager::BackButtonPressed() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   if (!gm || !gm->playerController || gm->playerController->playerState != PlayerState::Playing)
     return;
   engine::Time::SetTimeScale(0.0f);
@@ -402,7 +405,7 @@ engine::Routine UIManager::ReviveTimer(engine::Ref<engine::Image> fill) {
   if (!fade) fade = &group->AddComponent<engine::CanvasGroup>();
   auto screenShown = [this] { return gameover_ && gameover_->Visibility(); };
 
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   if (!gm || gm->score < 10 || revived || !ReviveVideoReady()) {
     fade->alpha = 0.0f;
     fade->blocksRaycasts = false;
@@ -496,7 +499,7 @@ void UIManager::loadRateUs() {
   RateUsPacing::History history;
   history.timesShown = timesShown_;
   history.accepted = rated_;
-  history.stamp = DateStamp::Read(prefs.GetString("sysString", std::string(kNotSet)));
+  history.stamp = DateStamp::Read(prefs.GetString(saved::kRateStamp.name, saved::kRateStamp.fallback));
   const float sessionAge = engine::Time::unscaledTime() - sessionStart_;
   if (!Pacing().MayShow(history, engine::WallClock::Instance().Now(), sessionAge)) return;
 
@@ -508,13 +511,15 @@ void UIManager::loadRateUs() {
     rateUs_->SetVisibility(true);
   }
   timesShown_ = SaturatingAdd(timesShown_, 1);
-  prefs.SetInt("RateShown", timesShown_);
-  prefs.SetString("sysString", DateStamp::Now());
+  prefs.SetInt(saved::kRateShown.name, timesShown_);
+  prefs.SetString(saved::kRateStamp.name, DateStamp::Now());
 }
 
 void UIManager::rateDismiss(bool finished) {
   rated_ = finished;
-  engine::Preferences::Instance().SetInt("rated", finished ? 1 : 0);
+  engine::Preferences::Instance().SetInt(saved::kRated.name, finished ? 1 : 0);
 }
+
+void UIManager::Describe(engine::Fields<UIManager>& f) { f.ref("canvas", &UIManager::canvas); }
 
 }  // namespace aerolune

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -118,7 +118,7 @@ class UIManager : public engine::Behaviour {
   void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
-  static void Describe(engine::Fields<UIManager>& f) { f.ref("canvas", &UIManager::canvas); }
+  static void Describe(engine::Fields<UIManager>& f);
 
  private:
   void loadGlobal();

@@ -5,6 +5,7 @@
 
 #include "audio/AudioManager.h"
 #include "engine/platform/Preferences.h"
+#include "game/SavedKeys.h"
 
 namespace aerolune {
 
@@ -15,7 +16,7 @@ bool& FallbackMute() {
   return mute;
 }
 AudioManager* Audio() {
-  return AudioManager::instance;
+  return AudioManager::instance.Get();
 }
 }  // namespace
 
@@ -64,7 +65,7 @@ void UISound::ToggleMute(bool mute) {
     return;
   }
   FallbackMute() = mute;
-  engine::Preferences::Instance().SetInt("Mute", mute ? 1 : 0);
+  engine::Preferences::Instance().SetInt(saved::kMute.name, mute ? 1 : 0);
 }
 
 void UISound::ResetFallback() {

@@ -2,7 +2,7 @@
 // switching its own object on and off. Relies on the engine's game objects.
 #pragma once
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 

@@ -43,7 +43,7 @@ void ForEachSource(F&& f) {
 }  // namespace
 
 void RegisterAudioComponents() {
-  RegisterComponent<AudioSource>();
+  RegisterComponent<AudioSource>("AudioSource");
 }
 
 void RegisterAudioLoaders() {

@@ -2,6 +2,8 @@
 // Relies on Audio for the backend, the clock and the per-frame refresh.
 #include "engine/audio/AudioSource.h"
 
+#include "engine/content/Fields.h"
+
 #include <algorithm>
 
 #include "engine/audio/Audio.h"
@@ -126,5 +128,12 @@ void AudioSource::OnDisable() {
   Stop();
   Audio::Unregister(*this);
 }
+
+void AudioSource::Describe(Fields<AudioSource>& f) {
+    f.asset("clip", &AudioSource::clip)
+        .value("volume", &AudioSource::volume)
+        .value("loop", &AudioSource::loop)
+        .value("playOnAwake", &AudioSource::playOnAwake);
+  }
 
 }  // namespace engine

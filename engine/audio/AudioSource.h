@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -22,12 +22,7 @@ class AudioSource : public Behaviour {
   bool loop = false;    // read when Play starts the clip
   bool playOnAwake = true;
 
-  static void Describe(Fields<AudioSource>& f) {
-    f.asset("clip", &AudioSource::clip)
-        .value("volume", &AudioSource::volume)
-        .value("loop", &AudioSource::loop)
-        .value("playOnAwake", &AudioSource::playOnAwake);
-  }
+  static void Describe(Fields<AudioSource>& f);
 
   // Starts `clip` from the beginning, replacing what Play started before; one-shots go on.
   // Ignored while the source is disabled or its object inactive.

@@ -40,6 +40,29 @@ class Fields {
     static_assert(IsAsset<M>::value, "asset() takes std::shared_ptr<...> or a vector of them");
     return Add(name, member, FieldKind::Asset);
   }
+  // A value read and written through a getter and a setter, for state whose
+  // changes have effects (an object's activity, a transform's pose).
+  template <typename C, typename R, typename A>
+  Fields& property(const char* name, R (C::*get)() const, void (C::*set)(A)) {
+    static_assert(std::is_base_of_v<C, T>, "the accessors must belong to T or a base of T");
+    using V = std::remove_cvref_t<R>;
+    FieldInfo f;
+    f.name = name;
+    f.kind = FieldKind::Value;
+    f.load = [get, set](void* owner, const nlohmann::json& j, LoadContext& ctx) {
+      V v = (Owner(owner).*get)();
+      ReadValue(j, v, ctx);
+      (Owner(owner).*set)(std::move(v));
+    };
+    f.save = [get](const void* owner, nlohmann::json& out) {
+      out = WriteValue((Owner(owner).*get)());
+    };
+    f.clone = [get, set](const void* from, void* to, const CloneMap&) {
+      (Owner(to).*set)((Owner(from).*get)());
+    };
+    fields_.push_back(std::move(f));
+    return *this;
+  }
   // A method the message-by-name mechanism may call with one string.
   template <typename C>
   Fields& message(const char* name, void (C::*method)(const std::string&)) {
@@ -98,10 +121,17 @@ class Fields {
   std::vector<MessageInfo>* messages_;
 };
 
-// Registers a component type with its name and, when it has one, its field list.
+// Lists the built-in fields of game objects, transforms and behaviours once.
+void RegisterBuiltinFields();
+
+// Registers a component type under the name content files use for it and,
+// when it has one, its field list. The name is explicit so that renaming a
+// class does not silently break content; a name already taken throws.
 template <typename T>
-TypeInfo& RegisterComponent() {
+TypeInfo& RegisterComponent(const std::string& contentName) {
+  RegisterBuiltinFields();
   TypeInfo& info = TypeRegistry::Ensure<T>();
+  TypeRegistry::SetContentName(info, contentName);
   if (!info.described) {
     info.described = true;
     if constexpr (requires(Fields<T>& f) { T::Describe(f); }) {

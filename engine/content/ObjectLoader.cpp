@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/Fields.h"
 #include "engine/content/LoadContext.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/ValueIO.h"
@@ -33,18 +34,31 @@ T Read(const nlohmann::json& j, const std::string& file, const std::string& path
   return v;
 }
 
+// Reads one built-in field from its list; the loader handles the keys that
+// are not fields (type, prefab, components, children) itself.
+bool ReadListed(const std::vector<FieldInfo>& fields, void* owner, const std::string& key,
+                const nlohmann::json& value, const std::string& file, const std::string& path,
+                LoadContext& ctx) {
+  for (const FieldInfo& field : fields) {
+    if (field.name != key) continue;
+    ctx.currentPath = path;
+    try {
+      field.load(owner, value, ctx);
+    } catch (const FieldError& e) {
+      throw ContentError(file, FieldError::Within(e, path).path, e.message);
+    }
+    return true;
+  }
+  return false;
+}
+
 void ReadTransform(const nlohmann::json& j, Transform& t, const std::string& file,
                    const std::string& path, LoadContext& ctx) {
   if (!j.is_object()) throw ContentError(file, path, "expected object");
+  const std::vector<FieldInfo>& fields = TypeRegistry::Ensure<Transform>().fields;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string p = Join(path, it.key());
-    if (it.key() == "position")
-      t.SetLocalPosition(Read<glm::vec3>(it.value(), file, p, ctx));
-    else if (it.key() == "rotation")
-      t.SetLocalRotation(Read<glm::quat>(it.value(), file, p, ctx));
-    else if (it.key() == "scale")
-      t.SetLocalScale(Read<glm::vec3>(it.value(), file, p, ctx));
-    else
+    if (!ReadListed(fields, static_cast<Component*>(&t), it.key(), it.value(), file, p, ctx))
       throw ContentError(file, p, "unknown field");
   }
 }
@@ -63,11 +77,14 @@ void ReadComponent(const nlohmann::json& j, GameObject& go, const std::string& f
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string p = Join(path, it.key());
     if (it.key() == "type") continue;
-    if (it.key() == "enabled") {
-      const bool enabled = Read<bool>(it.value(), file, p, ctx);
-      if (auto* b = dynamic_cast<Behaviour*>(&c)) b->SetEnabled(enabled);
+    if (it.key() == "enabled" && !dynamic_cast<Behaviour*>(&c)) {
+      // Content may switch any component; only a behaviour can be switched off.
+      Read<bool>(it.value(), file, p, ctx);
       continue;
     }
+    if (ReadListed(TypeRegistry::BehaviourFields(), static_cast<Component*>(&c), it.key(),
+                   it.value(), file, p, ctx))
+      continue;
     const FieldInfo* field = type->FindField(it.key());
     if (!field) throw ContentError(file, p, "unknown field of " + typeName);
     ctx.currentPath = p;
@@ -110,15 +127,8 @@ GameObject& BuildObject(Scene& scene, const nlohmann::json& j, Transform* parent
     const std::string& key = it.key();
     const std::string p = Join(path, key);
     if (key == "prefab") continue;
-    if (key == "name")
-      go->SetName(Read<std::string>(it.value(), file, p, ctx));
-    else if (key == "tag")
-      go->SetTag(Read<std::string>(it.value(), file, p, ctx));
-    else if (key == "layer")
-      go->SetLayer(Read<int>(it.value(), file, p, ctx));
-    else if (key == "active")
-      go->SetActive(Read<bool>(it.value(), file, p, ctx));
-    else if (key == "transform")
+    if (ReadListed(TypeRegistry::ObjectFields(), go, key, it.value(), file, p, ctx)) continue;
+    if (key == "transform")
       ReadTransform(it.value(), go->transform(), file, p, ctx);
     else if (key == "components") {
       if (!it.value().is_array()) throw ContentError(file, p, "expected array");

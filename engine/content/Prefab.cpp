@@ -2,6 +2,8 @@
 // Relies on ObjectLoader and Resources.
 #include "engine/content/Prefab.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/content/ContentError.h"
 #include "engine/content/ObjectLoader.h"
 
@@ -18,6 +20,7 @@ std::shared_ptr<Prefab> Prefab::Load(const LoadRequest& request) {
 }
 
 void RegisterContentLoaders() {
+  RegisterBuiltinFields();
   Resources::RegisterLoader<Prefab>({".json"}, &Prefab::Load);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/Fields.h"
 #include "engine/content/LoadContext.h"
 #include "engine/content/ObjectLoader.h"
 #include "engine/content/Resources.h"

@@ -2,6 +2,8 @@
 // Relies on the field lists built by Fields<T>.
 #include "engine/content/ValueIO.h"
 
+#include "engine/content/Fields.h"
+
 namespace engine {
 
 void ReadRecord(const nlohmann::json& j, void* owner, const std::vector<FieldInfo>& fields,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/content/LoadContext.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
@@ -29,9 +30,8 @@
 
 namespace engine {
 
-template <typename T>
-class Fields;
-
+// A record's field list needs Fields complete: include engine/content/Fields.h
+// where records are read, written or cloned.
 template <typename T>
 concept Record = !std::is_base_of_v<Component, T> && requires(Fields<T> & f) {
   T::Describe(f);
@@ -252,5 +252,3 @@ void CloneValue(const Ref<U>& from, Ref<U>& to, const CloneMap& map) {
 }
 
 }  // namespace engine
-
-#include "engine/content/Fields.h"

@@ -1,5 +1,6 @@
 // Component and Behaviour: the units of game code on a game object, with every
-// engine callback and the routine helpers. Relies on GameObject, Scene and Routine.
+// engine callback and the routine helpers. Relies on Routine and the type
+// registry; GameObject.h, which includes this header, holds the templates that need both.
 #pragma once
 
 #include <string>
@@ -30,6 +31,7 @@ class Component : public Object {
   bool CompareTag(const std::string& tag) const;
   const TypeInfo* type() const { return type_; }
 
+  // Defined in GameObject.h, which includes this header.
   template <typename T>
   T* GetComponent() const;
 
@@ -86,6 +88,9 @@ class Behaviour : public Component {
   bool enabled() const override { return enabled_; }
   void SetEnabled(bool value);
 
+  // enabled: the field content gives every behaviour.
+  static void Describe(Fields<Behaviour>& f);
+
  private:
   friend class Scene;
   bool enabled_ = true;
@@ -110,13 +115,4 @@ TypeInfo& TypeRegistry::Ensure() {
   return info;
 }
 
-}  // namespace engine
-
-#include "engine/core/GameObject.h"
-
-namespace engine {
-template <typename T>
-T* Component::GetComponent() const {
-  return owner_->GetComponent<T>();
-}
 }  // namespace engine

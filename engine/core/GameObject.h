@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
-class Component;
-class Transform;
 class Scene;
 struct TypeInfo;
 
@@ -31,6 +31,9 @@ class GameObject : public Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
+
+  // name, tag, layer and active: the fields content gives every object.
+  static void Describe(Fields<GameObject>& f);
 
   Transform& transform() const { return *transform_; }
   Scene& scene() const { return *scene_; }
@@ -86,12 +89,10 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-}  // namespace engine
-
-#include "engine/core/Component.h"
-#include "engine/core/Transform.h"
-
-namespace engine {
+template <typename T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
 
 template <typename T, typename... Args>
 T& GameObject::AddComponent(Args&&... args) {

@@ -2,6 +2,8 @@
 // Relies on the object registry, Time, the routine scheduler and the log.
 #include "engine/core/Scene.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <exception>
 
@@ -387,41 +389,44 @@ void Scene::Frame(float unscaledDeltaTime, bool clampDeltaTime) {
 GameObject& Scene::CloneTree(const GameObject& original, Transform* parent, CloneMap& map,
                              std::vector<std::pair<const Component*, Component*>>& pairs) {
   GameObject& copy = NewObject(original.name_, parent, false);
-  copy.tag_ = original.tag_;
-  copy.layer_ = original.layer_;
-  copy.activeSelf_ = original.activeSelf_;
-  const Transform& from = original.transform();
-  Transform& to = copy.transform();
-  to.localPosition_ = from.localPosition_;
-  to.localRotation_ = from.localRotation_;
-  to.localScale_ = from.localScale_;
   map.Add(original.id(), copy.id());
-  map.Add(from.id(), to.id());
+  map.Add(original.transform().id(), copy.transform().id());
+  pairs.emplace_back(&original.transform(), &copy.transform());
   for (size_t i = 1; i < original.components_.size(); ++i) {
     const Component& c = *original.components_[i];
     if (!c.type_ || !c.type_->create) {
       Log::Errorf("Cannot clone a component of unregistered type on '{}'", original.name_);
       continue;
     }
-    std::unique_ptr<Component> made = c.type_->create();
-    if (auto* b = dynamic_cast<const Behaviour*>(&c)) {
-      static_cast<Behaviour&>(*made).enabled_ = b->enabled_;
-    }
-    Component& added = copy.Attach(std::move(made), c.type_, c.callbacks_);
+    Component& added = copy.Attach(c.type_->create(), c.type_, c.callbacks_);
     map.Add(c.id(), added.id());
     pairs.emplace_back(&c, &added);
   }
-  for (Transform* child : from.children_) CloneTree(child->gameObject(), &to, map, pairs);
+  for (Transform* child : original.transform().children_)
+    CloneTree(child->gameObject(), &copy.transform(), map, pairs);
   return copy;
 }
 
 GameObject& Scene::CloneDetached(const GameObject& original, Transform* parent) {
+  // Every field, built-in or designer, is copied through its field list.
+  const std::vector<FieldInfo>& objectFields = TypeRegistry::ObjectFields();
+  const std::vector<FieldInfo>& behaviourFields = TypeRegistry::BehaviourFields();
+  if (objectFields.empty() || behaviourFields.empty())
+    throw std::logic_error("cloning needs the built-in field lists (RegisterBuiltinFields)");
   CloneMap map;
   std::vector<std::pair<const Component*, Component*>> pairs;
   GameObject& copy = CloneTree(original, parent, map, pairs);
-  for (auto& [from, to] : pairs)
+  for (auto& [from, to] : pairs) {
+    if (from == &from->gameObject().transform())
+      for (const FieldInfo& f : objectFields)
+        f.clone(static_cast<const void*>(&from->gameObject()), static_cast<void*>(&to->gameObject()),
+                map);
+    if (dynamic_cast<const Behaviour*>(from))
+      for (const FieldInfo& f : behaviourFields)
+        f.clone(static_cast<const void*>(from), static_cast<void*>(to), map);
     for (const FieldInfo& f : from->type_->fields)
       if (f.clone) f.clone(static_cast<const void*>(from), static_cast<void*>(to), map);
+  }
   return copy;
 }
 

@@ -20,6 +20,9 @@ enum class Space { Self, World };
 
 class Transform : public Component {
  public:
+  // position (Euler degrees for rotation in content), rotation and scale.
+  static void Describe(Fields<Transform>& f);
+
   // Local pose, relative to the parent.
   glm::vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(glm::vec3 p) {

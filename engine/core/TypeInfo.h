@@ -19,6 +19,8 @@ namespace engine {
 
 class Component;
 class LoadContext;
+template <typename T>
+class Fields;
 
 // Maps ids of an original tree to the ids of its copy while cloning, so that
 // references inside the tree point into the copy and references outside stay.
@@ -63,6 +65,7 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   uint32_t callbacks = 0;
+  bool named = false;      // registered under a content name
   bool described = false;  // fields and messages have been listed
   std::vector<FieldInfo> fields;
   std::vector<MessageInfo> messages;
@@ -74,13 +77,26 @@ struct TypeInfo {
 // The table of component types, one of the engine's documented singletons.
 class TypeRegistry {
  public:
+  // Only types registered with a content name are found by name.
   static const TypeInfo* FindByName(const std::string& name);
   static const TypeInfo* Find(std::type_index type);
-  // Adds the type if it is new; a type is known by its class name without namespaces.
+  // Adds the type if it is new. Until it is given a content name it carries its
+  // class name without namespaces, for messages only.
   template <typename T>
   static TypeInfo& Ensure();
+  // Gives a type the name content files use for it. A name taken by another
+  // type, or a second name for one type, is a programming error and throws
+  // std::logic_error; naming a type again with its own name does nothing.
+  static void SetContentName(TypeInfo& info, const std::string& name);
 
   static std::string ShortName(const std::type_info& type);
+
+  // The built-in fields of every game object (name, tag, layer, active) and
+  // of every behaviour (enabled); the transform's are on its TypeInfo. The
+  // content module lists them (RegisterBuiltinFields) and the scene clones
+  // objects through them.
+  static std::vector<FieldInfo>& ObjectFields();
+  static std::vector<FieldInfo>& BehaviourFields();
 
  private:
   static TypeInfo& Add(std::type_index type, std::string name);

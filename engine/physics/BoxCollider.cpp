@@ -2,6 +2,8 @@
 // Relies on Bullet's btBoxShape.
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/content/Fields.h"
+
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -20,5 +22,10 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(glm::vec3 e) const {
   box->setMargin(std::clamp(smallest * 0.1f, 1e-4f, 0.01f));
   return box;
 }
+
+void BoxCollider::Describe(Fields<BoxCollider>& f) {
+    DescribeCollider(f);
+    f.value("size", &BoxCollider::size);
+  }
 
 }  // namespace engine

@@ -11,10 +11,7 @@ class BoxCollider final : public Collider {
   // Full edge lengths in local units; negative sizes are content errors.
   glm::vec3 size{1.0f};
 
-  static void Describe(Fields<BoxCollider>& f) {
-    DescribeCollider(f);
-    f.value("size", &BoxCollider::size);
-  }
+  static void Describe(Fields<BoxCollider>& f);
 
   glm::vec3 WorldExtents(glm::vec3 lossyScale) const override;
   std::unique_ptr<btCollisionShape> MakeShape(glm::vec3 worldExtents) const override;

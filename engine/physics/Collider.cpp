@@ -2,6 +2,8 @@
 // Relies on PhysicsWorld.
 #include "engine/physics/Collider.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicMaterial.h"
 

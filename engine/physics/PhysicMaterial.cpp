@@ -2,6 +2,8 @@
 // Relies on ObjectLoader's file parsing and ValueIO's record reader.
 #include "engine/physics/PhysicMaterial.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/content/ContentError.h"
 #include "engine/content/ObjectLoader.h"
 
@@ -22,5 +24,10 @@ std::shared_ptr<PhysicMaterial> PhysicMaterial::Load(const LoadRequest& request)
     throw ContentError(request.fileName, "friction", "must not be negative");
   return material;
 }
+
+void PhysicMaterial::Describe(Fields<PhysicMaterial>& f) {
+    f.value("bounciness", &PhysicMaterial::bounciness);
+    f.value("friction", &PhysicMaterial::friction);
+  }
 
 }  // namespace engine

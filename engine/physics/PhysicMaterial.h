@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/content/Resources.h"
-#include "engine/content/ValueIO.h"
+#include "engine/content/FieldsFwd.h"
 
 namespace engine {
 
@@ -16,10 +16,7 @@ class PhysicMaterial {
   float bounciness = 0.0f;  // 0 stops dead, 1 keeps all the speed
   float friction = 0.6f;
 
-  static void Describe(Fields<PhysicMaterial>& f) {
-    f.value("bounciness", &PhysicMaterial::bounciness);
-    f.value("friction", &PhysicMaterial::friction);
-  }
+  static void Describe(Fields<PhysicMaterial>& f);
 
   // The loader registered for ".physics.json"; out-of-range values are content errors.
   static std::shared_ptr<PhysicMaterial> Load(const LoadRequest& request);

@@ -41,9 +41,9 @@ void RequireNonNegative(TypeInfo& info, const char* name, M T::*member) {
 void RegisterPhysicsComponents() {
   // Described once: wrapping twice would only check twice, but keep it tidy.
   static const bool registered = [] {
-    RequireNonNegative(RegisterComponent<BoxCollider>(), "size", &BoxCollider::size);
-    RequireNonNegative(RegisterComponent<SphereCollider>(), "radius", &SphereCollider::radius);
-    RegisterComponent<Rigidbody>();
+    RequireNonNegative(RegisterComponent<BoxCollider>("BoxCollider"), "size", &BoxCollider::size);
+    RequireNonNegative(RegisterComponent<SphereCollider>("SphereCollider"), "radius", &SphereCollider::radius);
+    RegisterComponent<Rigidbody>("Rigidbody");
     return true;
   }();
   (void)registered;

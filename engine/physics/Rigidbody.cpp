@@ -2,6 +2,8 @@
 // Relies on PhysicsWorld, which reads and writes these values around each step.
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -39,5 +41,13 @@ void Rigidbody::OnEnable() {
 void Rigidbody::OnDisable() {
   if (PhysicsWorld* world = PhysicsWorld::Of(scene())) world->Remove(*this);
 }
+
+void Rigidbody::Describe(Fields<Rigidbody>& f) {
+    f.value("mass", &Rigidbody::mass);
+    f.value("useGravity", &Rigidbody::useGravity);
+    f.value("isKinematic", &Rigidbody::isKinematic);
+    f.value("drag", &Rigidbody::drag);
+    f.value("angularDrag", &Rigidbody::angularDrag);
+  }
 
 }  // namespace engine

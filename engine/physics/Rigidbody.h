@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -20,13 +20,7 @@ class Rigidbody final : public Behaviour {
   float drag = 0.0f;  // linear damping per second
   float angularDrag = 0.05f;
 
-  static void Describe(Fields<Rigidbody>& f) {
-    f.value("mass", &Rigidbody::mass);
-    f.value("useGravity", &Rigidbody::useGravity);
-    f.value("isKinematic", &Rigidbody::isKinematic);
-    f.value("drag", &Rigidbody::drag);
-    f.value("angularDrag", &Rigidbody::angularDrag);
-  }
+  static void Describe(Fields<Rigidbody>& f);
 
   // World units per second, as of the last step (or as last set).
   glm::vec3 velocity() const { return velocity_; }

@@ -2,6 +2,8 @@
 // Relies on Bullet's btSphereShape.
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/content/Fields.h"
+
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -17,5 +19,10 @@ glm::vec3 SphereCollider::WorldExtents(glm::vec3 s) const {
 std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(glm::vec3 e) const {
   return std::make_unique<btSphereShape>(e.x);
 }
+
+void SphereCollider::Describe(Fields<SphereCollider>& f) {
+    DescribeCollider(f);
+    f.value("radius", &SphereCollider::radius);
+  }
 
 }  // namespace engine

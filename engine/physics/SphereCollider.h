@@ -11,10 +11,7 @@ class SphereCollider final : public Collider {
   // In local units; a negative radius is a content error.
   float radius = 0.5f;
 
-  static void Describe(Fields<SphereCollider>& f) {
-    DescribeCollider(f);
-    f.value("radius", &SphereCollider::radius);
-  }
+  static void Describe(Fields<SphereCollider>& f);
 
   glm::vec3 WorldExtents(glm::vec3 lossyScale) const override;
   std::unique_ptr<btCollisionShape> MakeShape(glm::vec3 worldExtents) const override;

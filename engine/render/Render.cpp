@@ -19,11 +19,11 @@
 namespace engine {
 
 void RegisterRenderComponents() {
-  RegisterComponent<Camera>();
-  RegisterComponent<Light>();
-  RegisterComponent<MeshFilter>();
-  RegisterComponent<MeshRenderer>();
-  RegisterComponent<ParticleSystem>();
+  RegisterComponent<Camera>("Camera");
+  RegisterComponent<Light>("Light");
+  RegisterComponent<MeshFilter>("MeshFilter");
+  RegisterComponent<MeshRenderer>("MeshRenderer");
+  RegisterComponent<ParticleSystem>("ParticleSystem");
 }
 
 void RegisterRenderLoaders() {

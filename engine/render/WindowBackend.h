@@ -17,7 +17,7 @@
 
 #include "engine/platform/Backend.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/ui/UIDrawList.h"
+#include "engine/render/UIDrawList.h"
 
 namespace engine {
 

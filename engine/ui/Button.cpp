@@ -2,6 +2,8 @@
 // Relies on RectTransform's canvas-group state from the last layout.
 #include "engine/ui/Button.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

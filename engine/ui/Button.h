@@ -3,7 +3,7 @@
 // Relies on Graphic, UIEvent and the event system's pointer callbacks.
 #pragma once
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"

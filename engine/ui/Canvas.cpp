@@ -2,6 +2,8 @@
 // Relies on Transform's hierarchy, RectTransform's placement rule and the Overlay.
 #include "engine/ui/Canvas.h"
 
+#include "engine/content/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 

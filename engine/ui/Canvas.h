@@ -18,10 +18,10 @@
 
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/UIDrawList.h"
+#include "engine/render/UIDrawList.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {

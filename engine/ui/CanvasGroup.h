@@ -2,7 +2,7 @@
 // panels that fade in or sit behind a dialog. Relies on the content field lists.
 #pragma once
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -16,11 +16,7 @@ class CanvasGroup : public Behaviour {
   // false: no click handler in the subtree reacts, and buttons show as disabled.
   bool interactable = true;
 
-  static void Describe(Fields<CanvasGroup>& f) {
-    f.value("alpha", &CanvasGroup::alpha)
-        .value("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-        .value("interactable", &CanvasGroup::interactable);
-  }
+  static void Describe(Fields<CanvasGroup>& f);
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // Relies on RectTransform's group alpha from the last layout.
 #include "engine/ui/Graphic.h"
 
+#include "engine/content/Fields.h"
+
 namespace engine {
 
 Color Graphic::DrawColor() const {

@@ -3,7 +3,7 @@
 // Relies on RectTransform for where it is and on UIMeshBuilder for output.
 #pragma once
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/ui/RectTransform.h"

@@ -2,6 +2,8 @@
 // Relies on the last layout's screen rectangle.
 #include "engine/ui/Image.h"
 
+#include "engine/content/Fields.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -2,6 +2,8 @@
 // Relies on Utf8 for character counts and on the canvas groups' state.
 #include "engine/ui/InputField.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Utf8.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/ui/UIDrawList.h"
+#include "engine/render/UIDrawList.h"
 
 namespace engine {
 

@@ -2,6 +2,8 @@
 // Relies on GameObject::SendMessage, which logs a message nobody takes.
 #include "engine/ui/PersistentCall.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -14,5 +16,12 @@ void PersistentCall::Invoke(const std::string& value) const {
   }
   go->SendMessage(method, useValue ? value : argument);
 }
+
+void PersistentCall::Describe(Fields<PersistentCall>& f) {
+    f.ref("target", &PersistentCall::target)
+        .value("method", &PersistentCall::method)
+        .value("argument", &PersistentCall::argument)
+        .value("useValue", &PersistentCall::useValue);
+  }
 
 }  // namespace engine

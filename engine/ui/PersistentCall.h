@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
@@ -18,12 +18,7 @@ struct PersistentCall {
   // For events that carry a value (an input field's text): send it instead of `argument`.
   bool useValue = false;
 
-  static void Describe(Fields<PersistentCall>& f) {
-    f.ref("target", &PersistentCall::target)
-        .value("method", &PersistentCall::method)
-        .value("argument", &PersistentCall::argument)
-        .value("useValue", &PersistentCall::useValue);
-  }
+  static void Describe(Fields<PersistentCall>& f);
 
   // Logs an error, and does nothing else, when the target is gone.
   void Invoke(const std::string& value) const;

@@ -2,6 +2,8 @@
 // the canvas's shape changes. Relies on RectTransform, which points the canvas at it.
 #include "engine/ui/PortraitLayout.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -35,5 +37,18 @@ void PortraitLayout::Write(const Placement& p, RectTransform& rect) {
   rect.sizeDelta = p.sizeDelta;
   rect.transform().SetLocalScale(p.localScale);
 }
+
+void PortraitLayout::Placement::Describe(Fields<Placement>& f) {
+      f.value("anchorMin", &Placement::anchorMin)
+          .value("anchorMax", &Placement::anchorMax)
+          .value("pivot", &Placement::pivot)
+          .value("anchoredPosition", &Placement::anchoredPosition)
+          .value("sizeDelta", &Placement::sizeDelta)
+          .value("localScale", &Placement::localScale);
+    }
+
+void PortraitLayout::Describe(Fields<PortraitLayout>& f) {
+    f.value("portrait", &PortraitLayout::portrait);
+  }
 
 }  // namespace engine

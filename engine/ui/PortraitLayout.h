@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 #include <optional>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -27,23 +27,14 @@ class PortraitLayout : public Behaviour {
     glm::vec2 sizeDelta{100.0f, 100.0f};
     glm::vec3 localScale{1.0f};
 
-    static void Describe(Fields<Placement>& f) {
-      f.value("anchorMin", &Placement::anchorMin)
-          .value("anchorMax", &Placement::anchorMax)
-          .value("pivot", &Placement::pivot)
-          .value("anchoredPosition", &Placement::anchoredPosition)
-          .value("sizeDelta", &Placement::sizeDelta)
-          .value("localScale", &Placement::localScale);
-    }
+    static void Describe(Fields<Placement>& f);
   };
 
   // Where the element sits on a portrait canvas. The landscape placement is the one the
   // element has at creation (clone from a template, not from a live portrait element).
   Placement portrait;
 
-  static void Describe(Fields<PortraitLayout>& f) {
-    f.value("portrait", &PortraitLayout::portrait);
-  }
+  static void Describe(Fields<PortraitLayout>& f);
 
   static bool IsPortrait(glm::vec2 canvasSize) { return canvasSize.y > canvasSize.x; }
 

@@ -3,6 +3,8 @@
 // loading the texture by resource path; otherwise it is set from code.
 #include "engine/ui/RawImage.h"
 
+#include "engine/content/Fields.h"
+
 #if __has_include("engine/render/RenderTexture.h")
 #include "engine/render/RenderTexture.h"
 #define AEROLUNE_UI_HAS_RENDER_TEXTURE 1

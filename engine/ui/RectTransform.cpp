@@ -2,6 +2,8 @@
 // Relies on glm only; Canvas walks the tree and applies it.
 #include "engine/ui/RectTransform.h"
 
+#include "engine/content/Fields.h"
+
 namespace engine {
 
 void RectTransform::Describe(Fields<RectTransform>& f) {

@@ -17,7 +17,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/UIRect.h"

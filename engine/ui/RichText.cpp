@@ -2,6 +2,8 @@
 // Relies on RichTextParser and Utf8.
 #include "engine/ui/RichText.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/ui/RichTextParser.h"
 #include "engine/ui/Utf8.h"
 
@@ -13,5 +15,7 @@ std::vector<StyledChar> RichText::Styled() const {
     for (char32_t c : Utf8::Decode(span.text)) out.push_back({c, span.color, span.size});
   return out;
 }
+
+void RichText::Describe(Fields<RichText>& f) { DescribeText(f); }
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 
 class RichText : public Text {
  public:
-  static void Describe(Fields<RichText>& f) { DescribeText(f); }
+  static void Describe(Fields<RichText>& f);
 
  protected:
   std::vector<StyledChar> Styled() const override;

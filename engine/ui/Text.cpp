@@ -2,6 +2,8 @@
 // Relies on TextLayout and the last layout's rectangle and scale.
 #include "engine/ui/Text.h"
 
+#include "engine/content/Fields.h"
+
 #include "engine/ui/Utf8.h"
 
 namespace engine {
@@ -62,5 +64,7 @@ void Text::Populate(UIMeshBuilder& out) {
     out.AddQuad(g.min, g.max, g.uvMin, g.uvMax, c.ToVec4());
   }
 }
+
+void Text::Describe(Fields<Text>& f) { DescribeText(f); }
 
 }  // namespace engine

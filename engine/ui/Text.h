@@ -28,7 +28,7 @@ class Text : public Graphic {
   Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
   float outlineWidth = 3.0f;
 
-  static void Describe(Fields<Text>& f) { DescribeText(f); }
+  static void Describe(Fields<Text>& f);
 
   void Populate(UIMeshBuilder& out) override;
   // The glyphs as the last layout places them, in screen pixels (tests, sizing).

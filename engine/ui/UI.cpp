@@ -19,16 +19,16 @@
 namespace engine {
 
 void RegisterUIComponents() {
-  RegisterComponent<RectTransform>();
-  RegisterComponent<Canvas>();
-  RegisterComponent<CanvasGroup>();
-  RegisterComponent<Image>();
-  RegisterComponent<RawImage>();
-  RegisterComponent<Text>();
-  RegisterComponent<RichText>();
-  RegisterComponent<Button>();
-  RegisterComponent<InputField>();
-  RegisterComponent<PortraitLayout>();
+  RegisterComponent<RectTransform>("RectTransform");
+  RegisterComponent<Canvas>("Canvas");
+  RegisterComponent<CanvasGroup>("CanvasGroup");
+  RegisterComponent<Image>("Image");
+  RegisterComponent<RawImage>("RawImage");
+  RegisterComponent<Text>("Text");
+  RegisterComponent<RichText>("RichText");
+  RegisterComponent<Button>("Button");
+  RegisterComponent<InputField>("InputField");
+  RegisterComponent<PortraitLayout>("PortraitLayout");
 }
 
 void RegisterUILoaders() {

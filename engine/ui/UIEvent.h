@@ -2,7 +2,8 @@
 // Listeners from the screen template (persistent calls) are kept apart from
 // those added by code, so RemoveAllListeners() clears only the code's and a
 // clone of a template gets the template's listeners but none of the code's.
-// Relies on PersistentCall and ValueIO, whose readers find the overloads below.
+// Relies on PersistentCall; ValueIO's readers find the overloads below by
+// argument-dependent lookup where a field list is instantiated.
 #pragma once
 
 #include <functional>
@@ -11,7 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content/ValueIO.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/TypeInfo.h"
 #include "engine/core/Signal.h"
 #include "engine/ui/PersistentCall.h"
 
@@ -54,7 +57,7 @@ void ReadValue(const nlohmann::json& j, UIEvent<Args...>& out, LoadContext& ctx)
   ReadValue(j, out.persistentCalls, ctx);
 }
 template <typename... Args>
-nlohmann::json WriteValue(const UIEvent<Args...>& e) {
+auto WriteValue(const UIEvent<Args...>& e) {  // deduced: the JSON type is complete only there
   return WriteValue(e.persistentCalls);
 }
 template <typename... Args>

@@ -48,8 +48,8 @@ class AudioSceneTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(world.started());
     world.Step(2);
-    audio = AudioManager::instance;
-    gm = GameManager::instance;
+    audio = AudioManager::instance.Get();
+    gm = GameManager::instance.Get();
     ASSERT_NE(audio, nullptr);
     ASSERT_NE(gm, nullptr);
   }

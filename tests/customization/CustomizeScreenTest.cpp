@@ -54,7 +54,7 @@ TEST_F(CustomizeScreen, BuyingWithExactFundsUnlocksChoosesAndEmptiesTheBank) {
   ASSERT_GE(k, 0);
   const auto& body = *gm->customBodies[static_cast<size_t>(k)];
   gm->gems = body.price;
-  auto* audio = AudioManager::instance;
+  auto* audio = AudioManager::instance.Get();
   ASSERT_NE(audio, nullptr);
 
   Tap(Item("BODY", k));
@@ -94,7 +94,7 @@ TEST_F(CustomizeScreen, ShortFundsOnlyPlayTheLackingFundsSound) {
   ASSERT_GE(k, 0);
   gm->gems = gm->customBodies[static_cast<size_t>(k)]->price - 1;
   const int gems = gm->gems;
-  auto* audio = AudioManager::instance;
+  auto* audio = AudioManager::instance.Get();
   for (int i = 0; i < 6; ++i) {  // both clips are drawn over a few tries
     Tap(Item("BODY", k));
     ASSERT_EQ(Sounds().size(), static_cast<size_t>(i + 1));
@@ -212,7 +212,7 @@ TEST_F(CustomizeAcrossRuns, TrailMarkerColourNowAndAtTheNextStart) {
   world = std::make_unique<TestWorld>(options);
   ASSERT_TRUE(world->started());
   world->Step(2);
-  gm = GameManager::instance;
+  gm = GameManager::instance.Get();
   ui = gm->uiManager.Get();
   Record();
   OpenShop();

@@ -25,7 +25,7 @@ class Showroom : public UiWorld {
 
 TEST_F(Showroom, OpensFromTheDevelopmentPanelAndBorrowsThePreview) {
   Click("Main Menu/Panel/Showroom");
-  ShowRoomUI* room = ShowRoomUI::instance;
+  ShowRoomUI* room = ShowRoomUI::instance.Get();
   ASSERT_NE(room, nullptr);
   EXPECT_TRUE(room->Visibility());
   EXPECT_FALSE(ui->main()->Visibility());

@@ -30,7 +30,7 @@ TEST(TextureWrapTest, InTheMenuItTakesColoursButDoesNotScroll) {
   TestWorld world;
   ASSERT_TRUE(world.started());
   world.Step(2);
-  TextureWrap* wrap = TextureWrap::instance;
+  TextureWrap* wrap = TextureWrap::instance.Get();
   ASSERT_NE(wrap, nullptr) << "the main scene has a background strip";
   ASSERT_NE(wrap->material, nullptr);
   GameManager& gm = *GameManager::instance;
@@ -91,7 +91,7 @@ TEST(TextureWrapTest, DuringARunItScrollsWithTheSpeedAndFollowsTheCamera) {
 TEST(TextureWrapTest, ASecondStripRemovesItselfAndTheFirstStaysShared) {
   TestWorld world;
   ASSERT_TRUE(world.started());
-  TextureWrap* first = TextureWrap::instance;
+  TextureWrap* first = TextureWrap::instance.Get();
   ASSERT_NE(first, nullptr);
   engine::GameObject& extra = world.scene().CreateObject("Second strip");
   engine::Ref<engine::GameObject> extraRef = &extra;

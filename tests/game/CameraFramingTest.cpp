@@ -33,7 +33,7 @@ TEST(CameraFramingTest, HelicopterStaysInTheMiddleThirdOnEveryScreenShape) {
   TestWorld world;
   ASSERT_TRUE(world.started());
   world.Step(2);
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   gm->StartGame();
   world.Step(1);
   engine::Camera* cam = engine::Camera::main(world.scene());

@@ -2,6 +2,7 @@
 // order, and no item ever twice in the stack. Relies on a live scene.
 #include <gtest/gtest.h>
 
+#include "engine/content/Fields.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/Pool.h"
@@ -24,6 +25,7 @@ struct Item : engine::Behaviour, IPoolable {
 class PoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine::RegisterBuiltinFields();  // cloning copies through the field lists
     engine::Time::Reset();
     templ.CreateDetached("Item").AddComponent<Item>();
   }

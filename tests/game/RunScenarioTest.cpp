@@ -19,7 +19,7 @@ TEST(RunScenarioTest, AnUnheldRunFallsCrashesAndEndsInAGameOver) {
   TestWorld world;
   ASSERT_TRUE(world.started());
   world.Step(2);
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   ASSERT_NE(gm, nullptr);
   EXPECT_EQ(gm->gems, 20);
 
@@ -42,7 +42,7 @@ TEST(RunScenarioTest, HoldingTheScreenLiftsTheHelicopter) {
   TestWorld world;
   ASSERT_TRUE(world.started());
   world.Step(2);
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   gm->StartGame();
   world.Step(1);
   const float y0 = gm->playerController->transform().position().y;

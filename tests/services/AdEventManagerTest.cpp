@@ -67,7 +67,7 @@ class AdGame : public ::testing::Test {
     world_ = std::make_unique<TestWorld>(std::move(options));
     ASSERT_TRUE(world_->started());
     world_->Step(2);
-    gm = GameManager::instance;
+    gm = GameManager::instance.Get();
     ASSERT_NE(gm, nullptr);
     ui = gm->uiManager.Get();
     hub = ThirdPartyHelper::instance.Get();

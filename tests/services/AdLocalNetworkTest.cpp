@@ -236,7 +236,7 @@ TEST_F(LocalNetworkGame, ADoublingIsPaidByTheNetworksVideoWhileItsOverlayTakesTh
   ASSERT_TRUE(world->started());
   ASSERT_NE(engine::LocalAdNetwork::Current(), nullptr);
   world->Step(2);
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   UIManager* ui = gm->uiManager.Get();
   AdHelper* ads = ThirdPartyHelper::instance->adHelper();
   ASSERT_TRUE(world->StepUntil([&] { return ads->IsLoaded(ads->FirstRewardedVideoUnit()); }, 60));
@@ -269,7 +269,7 @@ TEST_F(LocalNetworkGame, TheDesktopHelperServesAGemRewardWithTheNetworksVideo) {
   world = std::make_unique<TestWorld>(options);
   ASSERT_TRUE(world->started());
   world->Step(2);
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance.Get();
   const int bank = gm->gems;
   SendMsgAndroidUtil::ClickWatchAdBtn("AddBuck", [gm] { gm->AddToBank(10); });
   world->Step(2);

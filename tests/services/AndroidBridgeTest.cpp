@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Registration.h"
 #include "engine/android/AndroidHelper.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -27,6 +28,7 @@ struct Recording : engine::AndroidHelper {
 class AndroidBridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    aerolune::RegisterEverything();  // the bridge answers through a registered message
     engine::Time::Reset();
     engine::AndroidInterop::SetFactory(
         [this](const std::string&) { return std::make_unique<Recording>(&sent); });
@@ -109,6 +111,7 @@ namespace {
 // The desktop stand-in answers reward requests after the configured delay,
 // on the unscaled clock, or never with a negative delay.
 TEST(DesktopAndroidHelperTest, AnswersRewardsAfterTheDelayOrNever) {
+  aerolune::RegisterEverything();  // the helper answers through a registered message
   struct Case {
     const char* delay;
     int framesAt10Hz;

@@ -24,7 +24,7 @@ class UiWorld : public ::testing::Test {
     world = std::make_unique<TestWorld>(options);
     ASSERT_TRUE(world->started());
     world->Step(2);
-    gm = GameManager::instance;
+    gm = GameManager::instance.Get();
     ASSERT_NE(gm, nullptr);
     ui = gm->uiManager.Get();
     ASSERT_NE(ui, nullptr);

@@ -64,7 +64,7 @@ class ContentLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::RegisterContentLoaders();
-    engine::RegisterComponent<RingLike>();
+    engine::RegisterComponent<RingLike>("RingLike");
     content.Write("Prefabs/Gem.json", R"({"name": "Gem"})");
     content.Write("Prefabs/Game/Ring.json", kRing);
   }

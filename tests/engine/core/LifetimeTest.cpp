@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Fields.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -173,6 +174,7 @@ struct Finder : engine::Behaviour {
 };
 
 TEST(ActivationTest, AwakeSeesTheWholeSubtreeActive) {
+  engine::RegisterBuiltinFields();  // cloning copies through the field lists
   engine::Time::Reset();
   Scene templ(Scene::Kind::Template);
   auto& root = templ.CreateDetached("root");

@@ -51,7 +51,7 @@ TEST(SceneQueryTest, ComponentsInAHierarchyWithAndWithoutInactive) {
 }
 
 TEST(SceneQueryTest, MessageByNameReachesTheRegisteredMethod) {
-  engine::RegisterComponent<Receiver>();
+  engine::RegisterComponent<Receiver>("Receiver");
   aerolune::test::LogCapture log;
   Scene scene;
   auto& util = scene.CreateObject("Util");

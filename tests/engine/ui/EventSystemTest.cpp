@@ -148,7 +148,7 @@ TEST_F(EventTest, NonInteractableButtonDoesNotClickAndShowsDisabledTint) {
 }
 
 TEST_F(EventTest, RemoveAllListenersKeepsTheTemplatesListeners) {
-  engine::RegisterComponent<ClickRecorder>();
+  engine::RegisterComponent<ClickRecorder>("ClickRecorder");
   const auto doc = nlohmann::json::parse(R"([{
     "name": "Menu",
     "components": [{"type": "Canvas"}],
