@@ -3,6 +3,8 @@
 // (BrowserFetchClient in the browser).
 #include "engine/platform/HttpsClient.h"
 
+#include "engine/platform/ServiceSlot.h"
+
 #include <mutex>
 
 #ifdef __EMSCRIPTEN__
@@ -18,13 +20,8 @@ namespace engine {
 
 namespace {
 
-struct ClientSlot {
-  std::mutex mutex;
-  std::unique_ptr<HttpsClient> client;
-};
-
-ClientSlot& Slot() {
-  static ClientSlot slot;
+ServiceSlot<HttpsClient>& Slot() {
+  static ServiceSlot<HttpsClient> slot;
   return slot;
 }
 
@@ -40,16 +37,11 @@ HttpsOptions HttpsOptions::FromSettings() {
 }
 
 HttpsClient& HttpsClient::Instance() {
-  auto& slot = Slot();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.client) slot.client = std::make_unique<DefaultHttpsClient>();
-  return *slot.client;
+  return Slot().Get([] { return std::make_unique<DefaultHttpsClient>(); });
 }
 
 void HttpsClient::SetInstance(std::unique_ptr<HttpsClient> client) {
-  auto& slot = Slot();
-  std::lock_guard lock(slot.mutex);
-  slot.client = std::move(client);
+  Slot().Set(std::move(client));
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Relies on SQLite 3.24+ (UPSERT), std::filesystem for renames, WallClock for the aside name.
 #include "engine/platform/Preferences.h"
 
+#include "engine/platform/ServiceSlot.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/BrowserStorage.h"
 #endif
@@ -250,13 +251,8 @@ std::string RowContents(sqlite3_stmt* row) {
   return "no value";
 }
 
-struct Slot {
-  std::mutex mutex;
-  std::unique_ptr<Preferences> preferences;
-};
-
-Slot& InstanceSlot() {
-  static Slot slot;
+ServiceSlot<Preferences>& InstanceSlot() {
+  static ServiceSlot<Preferences> slot;
   return slot;
 }
 
@@ -445,16 +441,11 @@ std::vector<Preferences::Row> Preferences::Rows() const {
 }
 
 Preferences& Preferences::Instance() {
-  auto& slot = InstanceSlot();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.preferences) slot.preferences = OpenInMemory();
-  return *slot.preferences;
+  return InstanceSlot().Get([] { return OpenInMemory(); });
 }
 
 void Preferences::SetInstance(std::unique_ptr<Preferences> preferences) {
-  auto& slot = InstanceSlot();
-  std::lock_guard lock(slot.mutex);
-  slot.preferences = std::move(preferences);
+  InstanceSlot().Set(std::move(preferences));
 }
 
 }  // namespace engine

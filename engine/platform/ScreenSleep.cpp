@@ -2,6 +2,8 @@
 // Relies on ScreenSleepSdl as the default implementation (BrowserScreenSleep in the browser).
 #include "engine/platform/ScreenSleep.h"
 
+#include "engine/platform/ServiceSlot.h"
+
 #include <mutex>
 
 #ifdef __EMSCRIPTEN__
@@ -16,29 +18,19 @@ namespace engine {
 
 namespace {
 
-struct SleepSlot {
-  std::mutex mutex;
-  std::unique_ptr<ScreenSleep> screenSleep;
-};
-
-SleepSlot& Slot() {
-  static SleepSlot slot;
+ServiceSlot<ScreenSleep>& Slot() {
+  static ServiceSlot<ScreenSleep> slot;
   return slot;
 }
 
 }  // namespace
 
 ScreenSleep& ScreenSleep::Instance() {
-  auto& slot = Slot();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.screenSleep) slot.screenSleep = std::make_unique<DefaultScreenSleep>();
-  return *slot.screenSleep;
+  return Slot().Get([] { return std::make_unique<DefaultScreenSleep>(); });
 }
 
 void ScreenSleep::SetInstance(std::unique_ptr<ScreenSleep> screenSleep) {
-  auto& slot = Slot();
-  std::lock_guard lock(slot.mutex);
-  slot.screenSleep = std::move(screenSleep);
+  Slot().Set(std::move(screenSleep));
 }
 
 }  // namespace engine

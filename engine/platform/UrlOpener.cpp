@@ -2,6 +2,8 @@
 // Relies on UrlOpenerSdl as the default implementation.
 #include "engine/platform/UrlOpener.h"
 
+#include "engine/platform/ServiceSlot.h"
+
 #include <mutex>
 
 #include "engine/platform/UrlOpenerSdl.h"
@@ -10,29 +12,19 @@ namespace engine {
 
 namespace {
 
-struct OpenerSlot {
-  std::mutex mutex;
-  std::unique_ptr<UrlOpener> opener;
-};
-
-OpenerSlot& Slot() {
-  static OpenerSlot slot;
+ServiceSlot<UrlOpener>& Slot() {
+  static ServiceSlot<UrlOpener> slot;
   return slot;
 }
 
 }  // namespace
 
 UrlOpener& UrlOpener::Instance() {
-  auto& slot = Slot();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.opener) slot.opener = std::make_unique<UrlOpenerSdl>();
-  return *slot.opener;
+  return Slot().Get([] { return std::make_unique<UrlOpenerSdl>(); });
 }
 
 void UrlOpener::SetInstance(std::unique_ptr<UrlOpener> opener) {
-  auto& slot = Slot();
-  std::lock_guard lock(slot.mutex);
-  slot.opener = std::move(opener);
+  Slot().Set(std::move(opener));
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // Relies on gmtime_r for the proleptic Gregorian breakdown of an already offset instant.
 #include "engine/platform/WallClock.h"
 
+#include "engine/platform/ServiceSlot.h"
+
 #include <ctime>
 #include <mutex>
 
@@ -11,13 +13,8 @@ namespace engine {
 
 namespace {
 
-struct ClockSlot {
-  std::mutex mutex;
-  std::unique_ptr<WallClock> clock;
-};
-
-ClockSlot& Slot() {
-  static ClockSlot slot;
+ServiceSlot<WallClock>& Slot() {
+  static ServiceSlot<WallClock> slot;
   return slot;
 }
 
@@ -34,16 +31,11 @@ LocalDateTime WallClock::LocalTime(TimePoint at) const {
 }
 
 WallClock& WallClock::Instance() {
-  auto& slot = Slot();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.clock) slot.clock = std::make_unique<SystemClock>();
-  return *slot.clock;
+  return Slot().Get([] { return std::make_unique<SystemClock>(); });
 }
 
 void WallClock::SetInstance(std::unique_ptr<WallClock> clock) {
-  auto& slot = Slot();
-  std::lock_guard lock(slot.mutex);
-  slot.clock = std::move(clock);
+  Slot().Set(std::move(clock));
 }
 
 }  // namespace engine
