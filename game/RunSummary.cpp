@@ -2,6 +2,8 @@
 // Relies on the game's shared instances, which may be absent.
 #include "game/RunSummary.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
 #include "services/SendMsgAndroidUtil.h"

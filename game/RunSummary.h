@@ -2,7 +2,7 @@
 // the current screen, the applied remote configuration). Relies on nlohmann-json.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace aerolune {
 

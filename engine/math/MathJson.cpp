@@ -2,6 +2,8 @@
 // Relies on nlohmann::json; every malformed input becomes a MathJsonError, never a json error.
 #include "engine/math/MathJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstddef>
 #include <limits>

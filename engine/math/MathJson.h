@@ -2,7 +2,7 @@
 // Relies on nlohmann::json; errors carry only what is wrong, the caller adds where.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <stdexcept>
 

@@ -2,6 +2,8 @@
 // Relies on FieldError for the message a bad value gets.
 #include "engine/ui/UIEnums.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <string>
 #include <string_view>

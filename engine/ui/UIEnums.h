@@ -3,7 +3,7 @@
 // field readers find these overloads by argument lookup.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/content/LoadContext.h"
 

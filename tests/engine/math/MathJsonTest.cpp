@@ -2,6 +2,8 @@
 // messages for malformed values. Relies on GoogleTest, nlohmann::json and engine/math/MathJson.
 #include "engine/math/MathJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
