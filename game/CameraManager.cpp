@@ -13,7 +13,7 @@
 namespace aerolune {
 
 void CameraManager::Awake() {
-  if (GameManager::instance) GameManager::instance->cameraManager = this;
+  if (GameManager::instance) GameManager::instance->Register(*this);
 }
 
 void CameraManager::Start() { mainCamera = engine::Camera::main(scene()); }

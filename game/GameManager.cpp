@@ -27,10 +27,14 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SystemInfo.h"
 #include "game/CameraManager.h"
+#include "game/ColourCycle.h"
 #include "game/DateStamp.h"
+#include "game/GemBank.h"
+#include "game/HiddenGemCounter.h"
 #include "game/PlayerController.h"
 #include "game/Saturating.h"
 #include "game/StageManager.h"
+#include "game/StreakRules.h"
 #include "services/ParseHelper.h"
 #include "services/RemoteConfig.h"
 #include "services/SendMsgAndroidUtil.h"
@@ -54,10 +58,6 @@ std::vector<std::string> SplitAtSpaces(const std::string& text) {
       out.back() += ch;
   }
   return out;
-}
-
-engine::Color Divided(const engine::Color& c, float by) {
-  return {c.r / by, c.g / by, c.b / by, c.a / by};
 }
 
 template <typename T>
@@ -113,7 +113,7 @@ void GameManager::Awake() {
 
   score = 0;
   auto& prefs = engine::Preferences::Instance();
-  gems = prefs.GetInt(saved::kGems.name, saved::kGems.fallback);
+  gems = GemBank::Load();
   highscore = prefs.GetInt(saved::kHighscore.name, saved::kHighscore.fallback);
 
   bounce = engine::Resources::Load<engine::PhysicMaterial>(kBouncePath);
@@ -158,7 +158,7 @@ void GameManager::ResolveChosenItems() {
 }
 
 void GameManager::Start() {
-  currentHue = 0.4f;
+  currentHue = ColourCycle::kStartHue;
   BlendStage();
 
   auto& prefs = engine::Preferences::Instance();
@@ -187,7 +187,7 @@ void GameManager::StartGame() {
   if (audio && !audio->mute) audio->PlaySoundFX(audio->startSound, 1.0f);
   if (uiManager) uiManager->StartGame();
   if (stageManager) stageManager->StartGame();
-  currentHue = 0.4f;
+  currentHue = ColourCycle::kStartHue;
   StartRoutine("Blending", Blending());
   score = 0;
   engine::GameObject* copter = LoadHelicopter();
@@ -196,7 +196,7 @@ void GameManager::StartGame() {
   startTime = engine::Time::time();
   streak = 0;
   playing = true;
-  code = 10;
+  code = HiddenGemCounter::RunStarted(code);
   specialStreak = 0;
 }
 
@@ -239,7 +239,7 @@ void GameManager::RestartGame() {
   SendMsgAndroidUtil::ClickOpenUIBtn("RestartGame", true);
   if (uiManager) uiManager->RestartGame();
   if (stageManager) stageManager->RestartGame();
-  currentHue = 0.4f;
+  currentHue = ColourCycle::kStartHue;
   BlendStage();
   if (cleanup) cleanup->CleanUpWreck();
   // The interstitial comes last and only once the pacing stamp has passed (strictly) and one
@@ -255,30 +255,27 @@ void GameManager::RestartGame() {
 }
 
 void GameManager::AddToScore(int points) {
-  if (points > 1)
+  if (IsCentrePass(points)) {
     ++centrePasses;
-  else
-    ++outerPasses;
-  if (points > 1) {
-    const int s = streak;
-    streak = s + 1;
-    // Before specialStreak moves on: the pop-up asks CheckGemType as it starts.
-    if (streak > 3 && uiManager) uiManager->GainGem();
-    const size_t list = static_cast<size_t>(s > 1 ? s - 1 : s);
+    const CentrePass pass = ScoreCentrePass(streak, specialStreak, points);
+    // Until the message and the sound are out, the streak reads uncapped (4 and
+    // more from the fourth pass) and specialStreak has not moved on: the gem
+    // pop-up asks CheckGemType as it starts.
+    ++streak;
+    if (pass.gemAward && uiManager) uiManager->GainGem();
     std::string word;
-    if (list < wordVault.size() && !wordVault[list].words.empty()) {
-      const auto& words = wordVault[list].words;
+    if (pass.wordList < wordVault.size() && !wordVault[pass.wordList].words.empty()) {
+      const auto& words = wordVault[pass.wordList].words;
       word = words[static_cast<size_t>(
           engine::Random::Shared().Range(0, static_cast<int>(words.size()) - 1))];
     }
-    points += s;
+    points = pass.points;
     if (uiManager) uiManager->StreakMessage(points, word);
     if (AudioManager::instance) AudioManager::instance->Ring(streak);
-    if (streak > 3) {
-      streak = 3;
-      ++specialStreak;
-    }
+    streak = pass.streak;
+    specialStreak = pass.specialStreak;
   } else {
+    ++outerPasses;
     specialStreak = 0;
     streak = 0;
     AudioManager* audio = AudioManager::instance.Get();
@@ -290,7 +287,7 @@ void GameManager::AddToScore(int points) {
 }
 
 void GameManager::AddToScore() {
-  const int n = static_cast<int>(std::floor(engine::Time::time() - startTime));
+  const int n = WholeSecondsSince(startTime, engine::Time::time());
   score = SaturatingAdd(score, n);
   startTime += static_cast<float>(n);
   if (uiManager) uiManager->setScore(score);
@@ -306,30 +303,62 @@ void GameManager::CancelStreak() {
 }
 
 void GameManager::AddToBank(int amount) {
-  gems = SaturatingAdd(gems, amount);
+  gems = GemBank::Credit(gems, amount);
   if (uiManager) uiManager->setGems(gems, amount);
-  engine::Preferences::Instance().SetInt(saved::kGems.name, gems);
 }
 
 void GameManager::BlendStage() {
-  const engine::Color c = colours.Evaluate(currentHue);
-  if (lightPiece) lightPiece->SetColor(c);
-  if (darkPiece) darkPiece->SetColor(Divided(c, 2.0f));
-  if (engine::Camera* cam = engine::Camera::main(scene())) cam->backgroundColor = Divided(c, 6.0f);
-  engine::RenderSettings::Instance().fogColor = Divided(c, 6.0f);
-  if (TextureWrap::instance) TextureWrap::instance->ChangeColour(c);
-  if (currentHue >= 1.0f) currentHue -= 1.0f;
-  currentHue += 0.0025f;
+  const StageColours c = ColourCycle::ColoursAt(colours, currentHue);
+  if (lightPiece) lightPiece->SetColor(c.light);
+  if (darkPiece) darkPiece->SetColor(c.dark);
+  if (engine::Camera* cam = engine::Camera::main(scene())) cam->backgroundColor = c.background;
+  engine::RenderSettings::Instance().fogColor = c.background;
+  if (TextureWrap::instance) TextureWrap::instance->ChangeColour(c.light);
+  currentHue = ColourCycle::NextHue(currentHue);
 }
 
 engine::Routine GameManager::Blending() {
   for (;;) {
     BlendStage();
-    co_await engine::Wait(0.3f);
+    co_await engine::Wait(ColourCycle::kStepSeconds);
   }
 }
 
 void GameManager::GoogleAccountSignedIn() {}
+
+bool GameManager::CountMuteToggle() {
+  const HiddenGemCounter::AfterToggle next = HiddenGemCounter::MuteToggled(code);
+  if (next.grant) AddToBank(HiddenGemCounter::kGrant);
+  code = next.code;
+  return next.grant;
+}
+
+void GameManager::Register(CameraManager& camera) { cameraManager = &camera; }
+void GameManager::Register(StageManager& stage) { stageManager = &stage; }
+void GameManager::Register(UIManager& ui) { uiManager = &ui; }
+void GameManager::Register(PlayerController& player) { playerController = &player; }
+
+void GameManager::Unregister(const StageManager& stage) {
+  if (stageManager.Get() == &stage) stageManager = nullptr;
+}
+void GameManager::Unregister(const UIManager& ui) {
+  if (uiManager.Get() == &ui) uiManager = nullptr;
+}
+void GameManager::Unregister(const PlayerController& player) {
+  if (playerController.Get() == &player) playerController = nullptr;
+}
+
+void GameManager::CountCustomizeOpened() { code = HiddenGemCounter::CustomizeOpened(code); }
+
+void GameManager::SetInterstitialStamp(std::chrono::system_clock::time_point stamp) {
+  timeStampInterstitial = stamp;
+}
+
+void GameManager::SetStartTimeOffset(float minutes) { debugStart = minutes * -60.0f; }
+
+void GameManager::RecordDeathPosition(glm::vec3 position) { playerDeathPos = position; }
+
+void GameManager::CountMissedRing() { ++missedRings; }
 
 glm::vec3 GameManager::GemIconPosition() const {
   engine::Camera* cam = engine::Camera::main(scene());
@@ -353,7 +382,7 @@ glm::vec3 GameManager::GemIconPosition() const {
 }
 
 bool GameManager::CheckGemType() {
-  return instance && instance->specialStreak > 0 && instance->specialStreak % 4 == 0;
+  return instance && IsSpecialGemStreak(instance->specialStreak);
 }
 
 // Bodies and trails change the same way; only their keys and fields differ.
@@ -395,10 +424,8 @@ void GameManager::ChangeTrail(const Trail& custom, bool unlocking) {
 }
 
 bool GameManager::VerifyPurchase(int price) {
-  if (gems < price) return false;
-  gems -= price;
+  if (!GemBank::Spend(gems, price)) return false;
   if (uiManager) uiManager->setGems(gems, 0);
-  engine::Preferences::Instance().SetInt(saved::kGems.name, gems);
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Gradient.h"
+#include "game/GemBank.h"
 #include "game/WordBank.h"
 
 namespace engine {
@@ -107,6 +108,30 @@ class GameManager : public engine::Behaviour {
   void BlendStage();
   void GoogleAccountSignedIn();
 
+  // What other components change here, each by name.
+  // The links: each component sets its own when it is created and drops it
+  // when it goes (only while it is still the one linked).
+  void Register(CameraManager& camera);
+  void Register(StageManager& stage);
+  void Register(UIManager& ui);
+  void Register(PlayerController& player);
+  void Unregister(const StageManager& stage);
+  void Unregister(const UIManager& ui);
+  void Unregister(const PlayerController& player);
+  // The hidden gem grant's counter (`code`): a mute toggle on the main menu,
+  // crediting the grant when it completes the sequence (returned true), and an
+  // opening of the customize screen from the main menu.
+  bool CountMuteToggle();
+  void CountCustomizeOpened();
+  // The interstitial pacing stamp, moved on by the ad side after a shown interstitial.
+  void SetInterstitialStamp(std::chrono::system_clock::time_point stamp);
+  // The main menu's start-time field: a run begins as if `minutes` had been played.
+  void SetStartTimeOffset(float minutes);
+  // Where the helicopter crashed, for a revive.
+  void RecordDeathPosition(glm::vec3 position);
+  // A ring passed by without a pass, for the run summary.
+  void CountMissedRing();
+
   // Queries.
   float GetSpeed(float position) const { return speedCurve.Evaluate(position); }
   float GetSpeed() const { return minSpeed; }
@@ -115,7 +140,7 @@ class GameManager : public engine::Behaviour {
   // Catalog operations.
   void ChangeBody(const Skin& custom, bool unlocking);
   void ChangeTrail(const Trail& custom, bool unlocking);
-  bool CheckFunds(int price) const { return gems >= price; }
+  bool CheckFunds(int price) const { return GemBank::CanAfford(gems, price); }
   bool VerifyPurchase(int price);
   struct Comparator {
     int Compare(const IPurchaseable& x, const IPurchaseable& y) const {

@@ -43,7 +43,7 @@ void PlayerController::Describe(engine::Fields<PlayerController>& f) {
 }
 
 void PlayerController::Awake() {
-  if (GameManager::instance) GameManager::instance->playerController = this;
+  if (GameManager::instance) GameManager::instance->Register(*this);
   col = GetComponent<engine::SphereCollider>();
   if (auto* relay = GetComponent<aerolune::OnTrigger>()) relay->AddListener(*this);
   xVel_ = 0.0f;
@@ -57,8 +57,7 @@ void PlayerController::Start() {
 
 void PlayerController::OnDestroy() {
   InputManager::RemoveOnClick(*this);
-  GameManager* gm = GameManager::instance.Get();
-  if (gm && gm->playerController.Get() == this) gm->playerController = nullptr;
+  if (GameManager::instance) GameManager::instance->Unregister(*this);
 }
 
 void PlayerController::Update() {
@@ -98,9 +97,9 @@ void PlayerController::OnTrigger(engine::GameObject& obj, engine::Collider& coll
   if (collider.CompareTag("Obstacle")) {
     if (playerState != PlayerState::Playing) return;  // a wreck hits nothing twice
     if (engine::GameObject* parent = collider.gameObject().parentObject())
-      gm->playerDeathPos = parent->transform().position();
+      gm->RecordDeathPosition(parent->transform().position());
     else
-      gm->playerDeathPos = collider.transform().position();
+      gm->RecordDeathPosition(collider.transform().position());
     playerState = PlayerState::Dead;
     StartRoutine("Explode", Explode());
   } else if (collider.CompareTag("Ring") && &obj == &gameObject()) {

@@ -36,7 +36,7 @@ void StageManager::Describe(engine::Fields<StageManager>& f) {
 }
 
 void StageManager::Awake() {
-  if (GameManager::instance) GameManager::instance->stageManager = this;
+  if (GameManager::instance) GameManager::instance->Register(*this);
   // Gems first, then rings, each with one made in advance.
   if (auto gem = engine::Resources::Load<engine::Prefab>("Prefabs/Game/Gem"))
     if (auto* proto = gem->root().GetComponent<GemController>())
@@ -53,8 +53,7 @@ void StageManager::Start() {
 }
 
 void StageManager::OnDestroy() {
-  if (GameManager::instance && GameManager::instance->stageManager.Get() == this)
-    GameManager::instance->stageManager = nullptr;
+  if (GameManager::instance) GameManager::instance->Unregister(*this);
 }
 
 float StageManager::GetPlayTimeSeconds() const {
@@ -216,7 +215,7 @@ void StageManager::WatchRings(int a) {
     if (CeilToInt(ring->transform().position().x) + 3 < a) {
       // Missed: the streak breaks once, and the ring is settled like a touched one.
       GameManager::instance->CancelStreak();
-      ++GameManager::instance->missedRings;
+      GameManager::instance->CountMissedRing();
       ring->collided = true;
       continue;
     }

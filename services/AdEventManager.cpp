@@ -138,7 +138,7 @@ void AdEventManager::InterstitialShown() {
   // The interval counts from the moment the ad is on screen, not from the restart that asked.
   const auto stamp = DateStamp::Later(engine::WallClock::Instance().Now(), IntervalDelay());
   engine::Preferences::Instance().SetString(saved::kInterstitialStamp.name, DateStamp::Write(stamp));
-  if (GameManager::instance) GameManager::instance->timeStampInterstitial = stamp;
+  if (GameManager::instance) GameManager::instance->SetInterstitialStamp(stamp);
 }
 
 void AdEventManager::RewardReceived() {

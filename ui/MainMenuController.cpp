@@ -75,17 +75,8 @@ void MainMenuController::ToggleMute() {
   if (muteImage) muteImage->sprite = nowMuted ? muted : sound;
   if (!nowMuted) UISound::GeneralButton();
 
-  GameManager* gm = GameManager::instance.Get();
-  if (!gm) return;
   // The hidden grant: six toggles, two customize openings, one more toggle.
-  if (gm->code <= 5) {
-    ++gm->code;
-  } else if (gm->code == 8) {
-    gm->AddToBank(kHiddenGrant);
-    gm->code = 0;
-  } else {
-    gm->code = 10;
-  }
+  if (GameManager::instance) GameManager::instance->CountMuteToggle();
 }
 
 void MainMenuController::ToggleRings(bool ring) {
@@ -99,7 +90,7 @@ void MainMenuController::ChangeStartTime(float time) {
   if (!startTimeDisplay)
     if (engine::Transform* t = transform().Find("Panel/StartTimeDisplay"))
       startTimeDisplay = t->gameObject().GetComponent<engine::InputField>();
-  if (GameManager::instance) GameManager::instance->debugStart = time * -60.0f;
+  if (GameManager::instance) GameManager::instance->SetStartTimeOffset(time);
   if (startTimeDisplay) startTimeDisplay->text = fmt::format("{}", time);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RichText.h"
+#include "game/HiddenGemCounter.h"
 #include "ui/View.h"
 
 namespace aerolune {
@@ -23,7 +24,7 @@ class MainMenuController : public View {
   using Action = std::function<void()>;
 
   // The hidden grant's size, credited by the ninth step of its sequence.
-  static constexpr int kHiddenGrant = 1000000;
+  static constexpr int kHiddenGrant = HiddenGemCounter::kGrant;
 
   engine::Ref<engine::Button> screenButton;
   engine::Ref<engine::Button> settingsButton;

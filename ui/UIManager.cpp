@@ -54,7 +54,7 @@ engine::RectTransform* RectOf(const engine::Ref<engine::CanvasGroup>& group) {
 
 void UIManager::Awake() {
   if (!canvas) engine::Log::Error("Canvas not set in UIManager");
-  if (GameManager::instance) GameManager::instance->uiManager = this;
+  if (GameManager::instance) GameManager::instance->Register(*this);
   UISound::ResetFallback();
 
   globalUI = engine::Resources::Load<engine::Prefab>(kGlobalPath);
@@ -78,8 +78,7 @@ void UIManager::Awake() {
 }
 
 void UIManager::OnDestroy() {
-  if (GameManager::instance && GameManager::instance->uiManager.Get() == this)
-    GameManager::instance->uiManager = nullptr;
+  if (GameManager::instance) GameManager::instance->Unregister(*this);
 }
 
 void UIManager::Start() {
@@ -232,7 +231,7 @@ void UIManager::OpenCustomize() {
   UISound::ButtonSound();
   SendMsgAndroidUtil::ClickOpenUIBtn("OpenCustomize", true);
   loadCustomizeScreen();
-  if (GameManager* gm = GameManager::instance.Get(); gm && (gm->code == 6 || gm->code == 7)) ++gm->code;
+  if (GameManager::instance) GameManager::instance->CountCustomizeOpened();
 }
 
 void UIManager::loadCustomizeScreen() {
