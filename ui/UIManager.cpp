@@ -18,7 +18,6 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "game/DateStamp.h"
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
 #include "game/Saturating.h"
@@ -69,11 +68,7 @@ void UIManager::Awake() {
 
   if (engine::GameObject* camera = scene().FindWithTag("PreviewCamera")) preview = camera;
 
-  auto& prefs = engine::Preferences::Instance();
-  rated_ = prefs.GetInt(saved::kRated.name, saved::kRated.fallback) == 1;
-  timesShown_ = prefs.GetInt(saved::kRateShown.name, saved::kRateShown.fallback);
-  if (!DateStamp::Read(prefs.GetString(saved::kRateStamp.name, saved::kRateStamp.fallback)))
-    prefs.SetString(saved::kRateStamp.name, DateStamp::Now());
+  rateRecord_.Load();
   sessionStart_ = engine::Time::unscaledTime();
 }
 
@@ -494,11 +489,7 @@ void UIManager::loadRateUs() {
   }
   if (!enabled) return;
 
-  auto& prefs = engine::Preferences::Instance();
-  RateUsPacing::History history;
-  history.timesShown = timesShown_;
-  history.accepted = rated_;
-  history.stamp = DateStamp::Read(prefs.GetString(saved::kRateStamp.name, saved::kRateStamp.fallback));
+  const RateUsPacing::History history = rateRecord_.History();
   const float sessionAge = engine::Time::unscaledTime() - sessionStart_;
   if (!Pacing().MayShow(history, engine::WallClock::Instance().Now(), sessionAge)) return;
 
@@ -509,14 +500,11 @@ void UIManager::loadRateUs() {
   } else {
     rateUs_->SetVisibility(true);
   }
-  timesShown_ = SaturatingAdd(timesShown_, 1);
-  prefs.SetInt(saved::kRateShown.name, timesShown_);
-  prefs.SetString(saved::kRateStamp.name, DateStamp::Now());
+  rateRecord_.RecordShowing();
 }
 
 void UIManager::rateDismiss(bool finished) {
-  rated_ = finished;
-  engine::Preferences::Instance().SetInt(saved::kRated.name, finished ? 1 : 0);
+  rateRecord_.RecordAnswer(finished);
 }
 
 void UIManager::Describe(engine::Fields<UIManager>& f) { f.ref("canvas", &UIManager::canvas); }

@@ -24,6 +24,7 @@
 #include "ui/Confirmation.h"
 #include "ui/MainMenuController.h"
 #include "ui/RateUsPacing.h"
+#include "ui/RateUsRecord.h"
 #include "ui/UIType.h"
 #include "ui/View.h"
 
@@ -75,8 +76,8 @@ class UIManager : public engine::Behaviour {
   View* pause() const { return pause_.Get(); }
   Confirmation* confirmation() const { return confirmation_.Get(); }
   View* rateUs() const { return rateUs_.Get(); }
-  int timesShown() const { return timesShown_; }
-  bool rated() const { return rated_; }
+  int timesShown() const { return rateRecord_.timesShown(); }
+  bool rated() const { return rateRecord_.rated(); }
   engine::RectTransform* gemIcon() const { return gemIcon_.Get(); }
   bool revivePressed() const { return revivePressed_; }
   bool doublePressed() const { return doublePressed_; }
@@ -144,8 +145,7 @@ class UIManager : public engine::Behaviour {
   engine::Ref<View> gameScreen_, gameover_, customize_, continueView_, pause_, rateUs_;
   engine::Ref<Confirmation> confirmation_;
   engine::Ref<engine::RectTransform> gemIcon_;
-  int timesShown_ = 0;
-  bool rated_ = false;
+  RateUsRecord rateRecord_;
   bool revivePressed_ = false;
   bool doublePressed_ = false;
   // One tap asks the ad SDK and the Android helper alike; where both pay, only the first revives.
