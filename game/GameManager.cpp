@@ -27,6 +27,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SystemInfo.h"
 #include "game/CameraManager.h"
+#include "game/CatalogRules.h"
 #include "game/ColourCycle.h"
 #include "game/DateStamp.h"
 #include "game/GemBank.h"
@@ -47,42 +48,6 @@ namespace {
 
 constexpr const char* kDefaultBody = saved::kDefaultBodyId;
 constexpr const char* kDefaultTrail = saved::kDefaultTrailId;
-
-std::vector<std::string> SplitAtSpaces(const std::string& text) {
-  // Every single space splits; empty pieces stay (they match no item).
-  std::vector<std::string> out(1);
-  for (char ch : text) {
-    if (ch == ' ')
-      out.emplace_back();
-    else
-      out.back() += ch;
-  }
-  return out;
-}
-
-template <typename T>
-void SortByPrice(std::vector<std::shared_ptr<T>>& items) {
-  GameManager::Comparator cmp;
-  std::sort(items.begin(), items.end(),
-            [&](const auto& a, const auto& b) { return cmp.Compare(*a, *b) < 0; });
-}
-
-template <typename T>
-int IndexOf(const std::vector<std::shared_ptr<T>>& items, const T& item) {
-  for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].get() == &item) return static_cast<int>(i);
-  return -1;
-}
-
-// The first item with the stored id, else the one with the default id, else the first.
-template <typename T>
-int Resolve(const std::vector<std::shared_ptr<T>>& items, const std::string& id,
-            const char* defaultId) {
-  for (const char* wanted : {id.c_str(), defaultId})
-    for (size_t i = 0; i < items.size(); ++i)
-      if (items[i]->ID == wanted) return static_cast<int>(i);
-  return items.empty() ? -1 : 0;
-}
 
 }  // namespace
 
@@ -135,22 +100,22 @@ void GameManager::OnDestroy() {
 void GameManager::LoadCatalog() {
   customBodies = engine::Resources::LoadAll<Skin>("Customizations/Skins");
   customTrails = engine::Resources::LoadAll<Trail>("Customizations/Trails");
-  SortByPrice(customBodies);
-  SortByPrice(customTrails);
+  catalog::SortByPrice(customBodies, Comparator{});
+  catalog::SortByPrice(customTrails, Comparator{});
 }
 
 void GameManager::ResolveChosenItems() {
   auto& prefs = engine::Preferences::Instance();
   unlockedBodiesStr = prefs.GetString(saved::kUnlockedBodies.name, saved::kUnlockedBodies.fallback);
   unlockedTrailsStr = prefs.GetString(saved::kUnlockedTrails.name, saved::kUnlockedTrails.fallback);
-  unlockedBodies = SplitAtSpaces(unlockedBodiesStr);
-  unlockedTrails = SplitAtSpaces(unlockedTrailsStr);
+  unlockedBodies = catalog::SplitAtSpaces(unlockedBodiesStr);
+  unlockedTrails = catalog::SplitAtSpaces(unlockedTrailsStr);
   // A stored id that names no item reads as the default one, never past the end.
   if (customBody < 0 || customBody >= static_cast<int>(customBodies.size()))
-    customBody = Resolve(customBodies, prefs.GetString(saved::kCustomBody.name, saved::kCustomBody.fallback), kDefaultBody);
+    customBody = catalog::Resolve(customBodies, prefs.GetString(saved::kCustomBody.name, saved::kCustomBody.fallback), kDefaultBody);
   if (customTrail < 0 || customTrail >= static_cast<int>(customTrails.size()))
     customTrail =
-        Resolve(customTrails, prefs.GetString(saved::kCustomTrail.name, saved::kCustomTrail.fallback), kDefaultTrail);
+        catalog::Resolve(customTrails, prefs.GetString(saved::kCustomTrail.name, saved::kCustomTrail.fallback), kDefaultTrail);
   if (customBody >= 0) ChangeBody(*customBodies[static_cast<size_t>(customBody)], false);
   if (customTrail >= 0) ChangeTrail(*customTrails[static_cast<size_t>(customTrail)], false);
   if (customBodies.empty() || customTrails.empty())
@@ -397,7 +362,7 @@ struct GameManager::CatalogSlot {
 template <typename Item>
 int GameManager::ChangeItem(const std::vector<std::shared_ptr<Item>>& items, const Item& custom,
                             bool unlocking, CatalogSlot slot) {
-  const int index = IndexOf(items, custom);
+  const int index = catalog::IndexOf(items, custom);
   auto& prefs = engine::Preferences::Instance();
   prefs.SetString(slot.chosenKey, custom.ID);
   slot.chosen = index;
