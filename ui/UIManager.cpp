@@ -1,5 +1,6 @@
-// UIManager: screen creation and switching, the labels, the in-game messages,
-// the revive countdown and the rate-us prompt.
+// UIManager: screen creation and switching, the labels, and the revive,
+// double-gems and rate-us flows; the messages, the revive countdown and the
+// rate-us record are the small classes it starts and owns.
 // Relies on GameManager, the screen controllers of ui/, the Android helper bridge,
 // ParseHelper's rate-us values, DateStamp, the preference store and UISound.
 #include "ui/UIManager.h"
@@ -27,7 +28,9 @@
 #include "services/ThirdPartyHelper.h"
 #include "ui/Confirmation.h"
 #include "ui/MainMenuController.h"
+#include "ui/InGameMessages.h"
 #include "ui/RateUs.h"
+#include "ui/ReviveCountdown.h"
 #include "ui/UISound.h"
 
 namespace aerolune {
@@ -43,10 +46,6 @@ template <typename T>
 T* ChildComponent(engine::GameObject& root, const char* path) {
   engine::Transform* t = root.transform().Find(path);
   return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
-
-engine::RectTransform* RectOf(const engine::Ref<engine::CanvasGroup>& group) {
-  return group ? group->GetComponent<engine::RectTransform>() : nullptr;
 }
 
 }  // namespace
@@ -214,7 +213,13 @@ void UIManager::loadGameOverScreen() {
   reviveGiven_ = false;  // a new offer
   // The offer is decided as the screen opens, and the ring counts down while it shows.
   StopRoutine("ReviveTimer");
-  if (timer) StartRoutine("ReviveTimer", ReviveTimer(timer));
+  if (timer) {
+    GameManager* gm = GameManager::instance.Get();
+    const bool offer = gm && gm->score >= 10 && !revived && ReviveVideoReady();
+    StartRoutine("ReviveTimer", ReviveCountdown::Run(timer, offer, [this] {
+                   return gameover_ && gameover_->Visibility();
+                 }));
+  }
 }
 
 void UIManager::RestartGame() {
@@ -325,59 +330,16 @@ void UIManager::setGems(int amount, int added) {
 // ---- Messages ----
 
 void UIManager::StreakMessage(int points, const std::string& word) {
-  StartRoutine(FadeMessage(points, word));
-  StartRoutine(TranslateMessage());
+  StartRoutine(InGameMessages::FadeRingMessage(message, messageWords, messageNumbers, points, word));
+  StartRoutine(InGameMessages::RiseRingMessage(message));
 }
 
 void UIManager::GainGem() {
-  StartRoutine(FadeMessage());
-}
-
-engine::Routine UIManager::FadeMessage(int numbers, std::string words) {
-  if (messageWords) messageWords->text = words;
-  if (messageNumbers) {  // built in place: "+" + std::to_string trips g++ 12's -Wrestrict at -O3
-    messageNumbers->text = std::to_string(numbers);
-    messageNumbers->text.insert(messageNumbers->text.begin(), '+');
-  }
-  if (!message) co_return;
-  message->alpha = 1.0f;
-  co_await engine::Wait(0.25f);
-  while (message && message->alpha > 0.0f) {
-    message->alpha -= 0.025f;
-    co_await engine::Wait(0.00005f);
-  }
-}
-
-engine::Routine UIManager::TranslateMessage() {
-  engine::Ref<engine::RectTransform> rect = RectOf(message);
-  if (!rect) co_return;
-  const glm::vec2 start = rect->anchoredPosition;
-  while (message && rect && message->alpha > 0.0f) {
-    rect->anchoredPosition.y -= 2.0f;  // up: UI space grows downwards
-    co_await engine::Wait(0.00005f);
-  }
-  if (!message || !rect) co_return;
-  rect->anchoredPosition = start;
-}
-
-engine::Routine UIManager::FadeMessage() {
+  // Asked as the pop-up starts, before the pass that awarded it moves the streak on.
   const bool special = GameManager::CheckGemType();
-  if (!gemAdded) co_return;
-  engine::Ref<engine::CanvasGroup> popup = gemAdded;
-  engine::Ref<engine::RectTransform> rect = RectOf(popup);
-  if (auto* label = popup->GetComponent<engine::RichText>())
-    label->text = std::string("+ ") + (special ? "3" : "1");
-  if (rect) rect->anchoredPosition = {kGemPopupX, kGemPopupY};
-  popup->alpha = 1.0f;
-  co_await engine::Wait(0.05f);
-  if (!popup) co_return;
-  while (popup->alpha > 0.0f) {
-    popup->alpha -= 0.01f;
-    if (rect) rect->anchoredPosition.y -= 1.5f;
-    co_await engine::Wait(0.0095f);
-    if (!popup) co_return;  // gone before it faded: nothing is credited
-  }
-  if (GameManager::instance) GameManager::instance->AddToBank(special ? 3 : 1);
+  StartRoutine(InGameMessages::GemPopup(gemAdded, special, {kGemPopupX, kGemPopupY}, [](int gems) {
+    if (GameManager::instance) GameManager::instance->AddToBank(gems);
+  }));
 }
 
 // ---- Revive and double gems ----
@@ -389,40 +351,6 @@ bool UIManager::ReviveVideoReady() const {
     return true;
   AdHelper* ads = ThirdPartyHelper::instance ? ThirdPartyHelper::instance->adHelper() : nullptr;
   return ads && ads->IsLoaded(ads->FirstRewardedVideoUnit());
-}
-
-engine::Routine UIManager::ReviveTimer(engine::Ref<engine::Image> fill) {
-  engine::Transform* parent = fill ? fill->transform().parent() : nullptr;
-  if (!parent) co_return;
-  engine::Ref<engine::GameObject> group = &parent->gameObject();
-  engine::Ref<engine::CanvasGroup> fade = group->GetComponent<engine::CanvasGroup>();
-  if (!fade) fade = &group->AddComponent<engine::CanvasGroup>();
-  auto screenShown = [this] { return gameover_ && gameover_->Visibility(); };
-
-  GameManager* gm = GameManager::instance.Get();
-  if (!gm || gm->score < 10 || revived || !ReviveVideoReady()) {
-    fade->alpha = 0.0f;
-    fade->blocksRaycasts = false;
-    co_return;
-  }
-  fade->alpha = 1.0f;
-  fade->blocksRaycasts = true;
-  fill->fillAmount = 1.0f;
-  co_await engine::Wait(0.08f);
-  UISound::ReviveEffect();
-  while (fill && fill->fillAmount > 0.0f) {
-    fill->fillAmount -= 0.003321f;
-    co_await engine::Wait(0.004f);
-    if (!fill || !screenShown()) co_return;
-  }
-  if (fade) fade->blocksRaycasts = false;
-  UISound::StopSoundFX();
-  UISound::PlayMusic();
-  while (fade && fade->alpha > 0.0f) {
-    fade->alpha -= 0.02f;
-    co_await engine::Wait(0.0005f);
-    if (!fade || !screenShown()) co_return;
-  }
 }
 
 void UIManager::RevivePressed() {

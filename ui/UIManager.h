@@ -1,9 +1,10 @@
 // UIManager: owns the game's screens. Creates each from its template the first
 // time it is needed and keeps it, shows exactly one full screen at a time with
 // the gem overlay above and the two dialogs over them, keeps the score and gem
-// labels, runs the ring message, the gem pop-up and the revive countdown, and
-// paces the rate-us prompt. Relies on the UI widgets, GameManager, the remote
-// configuration, the preference store and the wall clock.
+// labels, starts the ring message, the gem pop-up and the revive countdown
+// (InGameMessages, ReviveCountdown), and paces the rate-us prompt with its
+// RateUsRecord. Relies on the UI widgets, GameManager, the remote
+// configuration and the wall clock.
 #pragma once
 
 #include <functional>
@@ -136,10 +137,6 @@ class UIManager : public engine::Behaviour {
   // Whether the first rewarded video is loaded (or the editor exemption holds).
   bool ReviveVideoReady() const;
 
-  engine::Routine FadeMessage(int numbers, std::string words);
-  engine::Routine TranslateMessage();
-  engine::Routine FadeMessage();
-  engine::Routine ReviveTimer(engine::Ref<engine::Image> fill);
 
   engine::Ref<MainMenuController> main_;
   engine::Ref<View> gameScreen_, gameover_, customize_, continueView_, pause_, rateUs_;
