@@ -1,7 +1,8 @@
-// GameManager: runs, score and streak rules, the gem bank, the colour cycle,
-// the catalog and the preview. Relies on the stage, player, camera and skin
-// components, the preference store, the renderer's materials and cameras and
-// the Android bridge.
+// GameManager: starts, ends, revives and restarts runs and keeps their state,
+// applying the rules of StreakRules, GemBank, ColourCycle, HiddenGemCounter
+// and CatalogRules and building the preview through PreviewModel. Relies on
+// the stage, player, camera and screen managers, the preference store, the
+// renderer's materials and cameras, the service hub and the Android bridge.
 #include "game/GameManager.h"
 
 #include "engine/content/Fields.h"
@@ -10,7 +11,7 @@
 #include <cmath>
 
 #include "audio/AudioManager.h"
-#include "customization/SkinBehaviour.h"
+#include "customization/PreviewModel.h"
 #include "effects/TextureWrap.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -394,32 +395,25 @@ bool GameManager::VerifyPurchase(int price) {
   return true;
 }
 
+namespace {
+template <typename Item>
+std::shared_ptr<engine::Prefab> TemplateAt(const std::vector<std::shared_ptr<Item>>& items,
+                                           int index,
+                                           std::shared_ptr<engine::Prefab> Item::*member) {
+  if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
+  return (*items[static_cast<size_t>(index)]).*member;
+}
+}  // namespace
+
 void GameManager::LoadCopterPreview() {
-  const bool hadTrail = static_cast<bool>(previewTrail);
-  if (previewCopter) scene().Destroy(previewCopter->gameObject());
-  if (currentBodyType < 0 || currentBodyType >= static_cast<int>(customBodies.size())) return;
-  const auto& body = customBodies[static_cast<size_t>(currentBodyType)]->skin;
-  if (!body || !previewPad) return;
-  engine::GameObject& copy = scene().Instantiate(body->root(), previewPad.Get());
-  copy.transform().SetLocalPosition({0, 0, 0});
-  copy.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
-  skinPreview = copy.GetComponent<SkinBehaviour>();
-  previewTrail = nullptr;
-  if (hadTrail && skinPreview && currentTrailType >= 0 &&
-      currentTrailType < static_cast<int>(customTrails.size()))
-    previewTrail =
-        skinPreview->SpawnTrail(customTrails[static_cast<size_t>(currentTrailType)]->trail);
-  previewCopter = copy.transform();
+  PreviewModel::ShowBody(scene(), previewPad, TemplateAt(customBodies, currentBodyType, &Skin::skin),
+                         TemplateAt(customTrails, currentTrailType, &Trail::trail),
+                         {previewCopter, previewTrail, skinPreview});
 }
 
 void GameManager::LoadTrailPreview() {
-  if (previewTrail) scene().Destroy(previewTrail->gameObject());
-  previewTrail = nullptr;
-  if (!skinPreview || currentTrailType < 0 ||
-      currentTrailType >= static_cast<int>(customTrails.size()))
-    return;
-  previewTrail =
-      skinPreview->SpawnTrail(customTrails[static_cast<size_t>(currentTrailType)]->trail);
+  PreviewModel::ShowTrail(scene(), TemplateAt(customTrails, currentTrailType, &Trail::trail),
+                          {previewCopter, previewTrail, skinPreview});
 }
 
 }  // namespace aerolune

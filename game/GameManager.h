@@ -1,7 +1,9 @@
 // GameManager: the one shared hub of a run: score, streaks, the gem bank, the
 // colour cycle, start, game over, revive and restart, the catalog state and
-// the preview. Relies on the stage, player, camera and preview components,
-// the preference store and the Android bridge.
+// the preview. The rules live in small classes it forwards to; other
+// components read its state and change it through named operations.
+// Relies on the stage, player, camera and preview components, the preference
+// store and the Android bridge.
 #pragma once
 
 #include <chrono>
