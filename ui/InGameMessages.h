@@ -16,19 +16,22 @@
 
 namespace aerolune {
 
+// Started on the screen manager, which owns one; the routines are members
+// (not static) because one compiler in use miscompiles static coroutines under
+// the fuzzing sanitizers.
 class InGameMessages {
  public:
   // Shows `word` and "+points" at full opacity for a quarter second, then fades.
-  static engine::Routine FadeRingMessage(engine::Ref<engine::CanvasGroup> message,
-                                         engine::Ref<engine::RichText> words,
-                                         engine::Ref<engine::RichText> numbers, int points,
-                                         std::string word);
+  engine::Routine FadeRingMessage(engine::Ref<engine::CanvasGroup> message,
+                                  engine::Ref<engine::RichText> words,
+                                  engine::Ref<engine::RichText> numbers, int points,
+                                  std::string word);
   // Lifts the message while it is visible and puts it back where it started.
-  static engine::Routine RiseRingMessage(engine::Ref<engine::CanvasGroup> message);
+  engine::Routine RiseRingMessage(engine::Ref<engine::CanvasGroup> message);
   // "+ 1" (or "+ 3" for the special gem) from `start`, rising and fading; once
   // faded, `credit` receives the gems. A pop-up gone before that credits nothing.
-  static engine::Routine GemPopup(engine::Ref<engine::CanvasGroup> popup, bool special,
-                                  glm::vec2 start, std::function<void(int gems)> credit);
+  engine::Routine GemPopup(engine::Ref<engine::CanvasGroup> popup, bool special, glm::vec2 start,
+                           std::function<void(int gems)> credit);
 };
 
 }  // namespace aerolune

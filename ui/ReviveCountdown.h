@@ -12,12 +12,13 @@
 
 namespace aerolune {
 
+// Started on the screen manager, which owns one (a member routine, as InGameMessages').
 class ReviveCountdown {
  public:
   // `fill` is the countdown ring inside the revive group; `offer` whether a
   // revive may be offered now; the countdown stops once `screenShown` is false.
-  static engine::Routine Run(engine::Ref<engine::Image> fill, bool offer,
-                             std::function<bool()> screenShown);
+  engine::Routine Run(engine::Ref<engine::Image> fill, bool offer,
+                      std::function<bool()> screenShown);
 };
 
 }  // namespace aerolune

@@ -28,9 +28,7 @@
 #include "services/ThirdPartyHelper.h"
 #include "ui/Confirmation.h"
 #include "ui/MainMenuController.h"
-#include "ui/InGameMessages.h"
 #include "ui/RateUs.h"
-#include "ui/ReviveCountdown.h"
 #include "ui/UISound.h"
 
 namespace aerolune {
@@ -216,7 +214,7 @@ void UIManager::loadGameOverScreen() {
   if (timer) {
     GameManager* gm = GameManager::instance.Get();
     const bool offer = gm && gm->score >= 10 && !revived && ReviveVideoReady();
-    StartRoutine("ReviveTimer", ReviveCountdown::Run(timer, offer, [this] {
+    StartRoutine("ReviveTimer", countdown_.Run(timer, offer, [this] {
                    return gameover_ && gameover_->Visibility();
                  }));
   }
@@ -330,14 +328,14 @@ void UIManager::setGems(int amount, int added) {
 // ---- Messages ----
 
 void UIManager::StreakMessage(int points, const std::string& word) {
-  StartRoutine(InGameMessages::FadeRingMessage(message, messageWords, messageNumbers, points, word));
-  StartRoutine(InGameMessages::RiseRingMessage(message));
+  StartRoutine(messages_.FadeRingMessage(message, messageWords, messageNumbers, points, word));
+  StartRoutine(messages_.RiseRingMessage(message));
 }
 
 void UIManager::GainGem() {
   // Asked as the pop-up starts, before the pass that awarded it moves the streak on.
   const bool special = GameManager::CheckGemType();
-  StartRoutine(InGameMessages::GemPopup(gemAdded, special, {kGemPopupX, kGemPopupY}, [](int gems) {
+  StartRoutine(messages_.GemPopup(gemAdded, special, {kGemPopupX, kGemPopupY}, [](int gems) {
     if (GameManager::instance) GameManager::instance->AddToBank(gems);
   }));
 }

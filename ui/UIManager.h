@@ -25,7 +25,9 @@
 #include "ui/Confirmation.h"
 #include "ui/MainMenuController.h"
 #include "ui/RateUsPacing.h"
+#include "ui/InGameMessages.h"
 #include "ui/RateUsRecord.h"
+#include "ui/ReviveCountdown.h"
 #include "ui/UIType.h"
 #include "ui/View.h"
 
@@ -143,6 +145,8 @@ class UIManager : public engine::Behaviour {
   engine::Ref<Confirmation> confirmation_;
   engine::Ref<engine::RectTransform> gemIcon_;
   RateUsRecord rateRecord_;
+  InGameMessages messages_;
+  ReviveCountdown countdown_;
   bool revivePressed_ = false;
   bool doublePressed_ = false;
   // One tap asks the ad SDK and the Android helper alike; where both pay, only the first revives.
