@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/Registration.h"
 #include "effects/BloomEffect.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/ObjectLoader.h"
@@ -29,7 +30,6 @@
 #include "engine/render/WindowBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
-#include "app/Registration.h"
 #include "game/GameManager.h"
 
 namespace {

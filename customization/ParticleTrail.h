@@ -18,9 +18,15 @@ class ParticleTrail : public TrailBehaviour {
     for (auto* p : gameObject().GetComponentsInChildren<engine::ParticleSystem>())
       particles_.emplace_back(p);
   }
-  void OnDeath() override { ForEach([](engine::ParticleSystem& p) { p.Stop(); }); }
-  void OnPause() override { ForEach([](engine::ParticleSystem& p) { p.Pause(); }); }
-  void OnPlay() override { ForEach([](engine::ParticleSystem& p) { p.Play(); }); }
+  void OnDeath() override {
+    ForEach([](engine::ParticleSystem& p) { p.Stop(); });
+  }
+  void OnPause() override {
+    ForEach([](engine::ParticleSystem& p) { p.Pause(); });
+  }
+  void OnPlay() override {
+    ForEach([](engine::ParticleSystem& p) { p.Play(); });
+  }
 
   static void Describe(engine::Fields<ParticleTrail>&) {}
 

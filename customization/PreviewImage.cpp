@@ -42,6 +42,8 @@ void PreviewImage::LateUpdate() {
       zoom);
 }
 
-void PreviewImage::Describe(engine::Fields<PreviewImage>& f) { f.value("zoom", &PreviewImage::zoom); }
+void PreviewImage::Describe(engine::Fields<PreviewImage>& f) {
+  f.value("zoom", &PreviewImage::zoom);
+}
 
 }  // namespace aerolune

@@ -28,6 +28,8 @@ void PreviewLoop::Update() {
                         engine::Space::World);
 }
 
-void PreviewLoop::Describe(engine::Fields<PreviewLoop>& f) { f.value("speed", &PreviewLoop::speed); }
+void PreviewLoop::Describe(engine::Fields<PreviewLoop>& f) {
+  f.value("speed", &PreviewLoop::speed);
+}
 
 }  // namespace aerolune

@@ -13,7 +13,9 @@
 
 namespace aerolune {
 
-void SkinBehaviour::Awake() { OnCreate(); }
+void SkinBehaviour::Awake() {
+  OnCreate();
+}
 
 void SkinBehaviour::OnCreate() {
   // The loose pieces ride along, inert, until the crash sets them free.
@@ -63,6 +65,8 @@ void SkinBehaviour::OnDestroy() {
   if (deathParticles) scene().Destroy(deathParticles->gameObject());
 }
 
-void SkinBehaviour::Describe(engine::Fields<SkinBehaviour>& f) { DescribeSkin(f); }
+void SkinBehaviour::Describe(engine::Fields<SkinBehaviour>& f) {
+  DescribeSkin(f);
+}
 
 }  // namespace aerolune

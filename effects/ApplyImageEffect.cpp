@@ -19,7 +19,7 @@ void ApplyImageEffect::OnRenderImage(engine::RenderTexture& src, engine::RenderT
 }
 
 void ApplyImageEffect::Describe(engine::Fields<ApplyImageEffect>& f) {
-    f.asset("effectMaterial", &ApplyImageEffect::effectMaterial);
-  }
+  f.asset("effectMaterial", &ApplyImageEffect::effectMaterial);
+}
 
 }  // namespace aerolune

@@ -80,9 +80,9 @@ void BloomEffect::OnRenderImage(engine::RenderTexture& src, engine::RenderTextur
 }
 
 void BloomEffect::Describe(engine::Fields<BloomEffect>& f) {
-    f.value("iterations", &BloomEffect::iterations)
-        .value("threshold", &BloomEffect::threshold)
-        .value("debug", &BloomEffect::debug);
-  }
+  f.value("iterations", &BloomEffect::iterations)
+      .value("threshold", &BloomEffect::threshold)
+      .value("debug", &BloomEffect::debug);
+}
 
 }  // namespace aerolune

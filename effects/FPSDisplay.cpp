@@ -44,7 +44,7 @@ void FPSDisplay::LateUpdate() {
 }
 
 void FPSDisplay::Describe(engine::Fields<FPSDisplay>& f) {
-    f.value("developmentOnly", &FPSDisplay::developmentOnly);
-  }
+  f.value("developmentOnly", &FPSDisplay::developmentOnly);
+}
 
 }  // namespace aerolune

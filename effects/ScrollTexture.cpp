@@ -24,7 +24,7 @@ void ScrollTexture::Update() {
 }
 
 void ScrollTexture::Describe(engine::Fields<ScrollTexture>& f) {
-    f.value("scrolling", &ScrollTexture::scrolling);
-  }
+  f.value("scrolling", &ScrollTexture::scrolling);
+}
 
 }  // namespace aerolune

@@ -70,6 +70,8 @@ void TextureWrap::LateUpdate() {
   }
 }
 
-void TextureWrap::Describe(engine::Fields<TextureWrap>& f) { f.value("speed", &TextureWrap::speed); }
+void TextureWrap::Describe(engine::Fields<TextureWrap>& f) {
+  f.value("speed", &TextureWrap::speed);
+}
 
 }  // namespace aerolune

@@ -16,7 +16,9 @@ void CameraManager::Awake() {
   if (GameManager::instance) GameManager::instance->Register(*this);
 }
 
-void CameraManager::Start() { mainCamera = engine::Camera::main(scene()); }
+void CameraManager::Start() {
+  mainCamera = engine::Camera::main(scene());
+}
 
 void CameraManager::setTarget(engine::GameObject* newTarget) {
   target = newTarget;
@@ -34,7 +36,7 @@ void CameraManager::Update() {
 }
 
 void CameraManager::Describe(engine::Fields<CameraManager>& f) {
-    f.value("offset", &CameraManager::offset);
-  }
+  f.value("offset", &CameraManager::offset);
+}
 
 }  // namespace aerolune

@@ -1,5 +1,5 @@
-// Registers the component types of the run (manager, stage, helicopter, rings, gems) under their content names.
-// Relies on engine::RegisterComponent.
+// Registers the component types of the run (manager, stage, helicopter, rings, gems) under their
+// content names. Relies on engine::RegisterComponent.
 #include "game/GameComponents.h"
 
 #include "engine/content/Fields.h"

@@ -20,7 +20,6 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
-#include "game/SavedKeys.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -35,6 +34,7 @@
 #include "game/HiddenGemCounter.h"
 #include "game/PlayerController.h"
 #include "game/Saturating.h"
+#include "game/SavedKeys.h"
 #include "game/StageManager.h"
 #include "game/StreakRules.h"
 #include "services/ParseHelper.h"
@@ -113,10 +113,13 @@ void GameManager::ResolveChosenItems() {
   unlockedTrails = catalog::SplitAtSpaces(unlockedTrailsStr);
   // A stored id that names no item reads as the default one, never past the end.
   if (customBody < 0 || customBody >= static_cast<int>(customBodies.size()))
-    customBody = catalog::Resolve(customBodies, prefs.GetString(saved::kCustomBody.name, saved::kCustomBody.fallback), kDefaultBody);
+    customBody = catalog::Resolve(
+        customBodies, prefs.GetString(saved::kCustomBody.name, saved::kCustomBody.fallback),
+        kDefaultBody);
   if (customTrail < 0 || customTrail >= static_cast<int>(customTrails.size()))
-    customTrail =
-        catalog::Resolve(customTrails, prefs.GetString(saved::kCustomTrail.name, saved::kCustomTrail.fallback), kDefaultTrail);
+    customTrail = catalog::Resolve(
+        customTrails, prefs.GetString(saved::kCustomTrail.name, saved::kCustomTrail.fallback),
+        kDefaultTrail);
   if (customBody >= 0) ChangeBody(*customBodies[static_cast<size_t>(customBody)], false);
   if (customTrail >= 0) ChangeTrail(*customTrails[static_cast<size_t>(customTrail)], false);
   if (customBodies.empty() || customTrails.empty())
@@ -128,7 +131,8 @@ void GameManager::Start() {
   BlendStage();
 
   auto& prefs = engine::Preferences::Instance();
-  const auto stamp = DateStamp::Read(prefs.GetString(saved::kInterstitialStamp.name, saved::kInterstitialStamp.fallback));
+  const auto stamp = DateStamp::Read(
+      prefs.GetString(saved::kInterstitialStamp.name, saved::kInterstitialStamp.fallback));
   if (!stamp) {
     timeStampInterstitial =
         DateStamp::Later(engine::WallClock::Instance().Now(), InterstitialInitialDelay());
@@ -299,10 +303,18 @@ bool GameManager::CountMuteToggle() {
   return next.grant;
 }
 
-void GameManager::Register(CameraManager& camera) { cameraManager = &camera; }
-void GameManager::Register(StageManager& stage) { stageManager = &stage; }
-void GameManager::Register(UIManager& ui) { uiManager = &ui; }
-void GameManager::Register(PlayerController& player) { playerController = &player; }
+void GameManager::Register(CameraManager& camera) {
+  cameraManager = &camera;
+}
+void GameManager::Register(StageManager& stage) {
+  stageManager = &stage;
+}
+void GameManager::Register(UIManager& ui) {
+  uiManager = &ui;
+}
+void GameManager::Register(PlayerController& player) {
+  playerController = &player;
+}
 
 void GameManager::Unregister(const StageManager& stage) {
   if (stageManager.Get() == &stage) stageManager = nullptr;
@@ -314,17 +326,25 @@ void GameManager::Unregister(const PlayerController& player) {
   if (playerController.Get() == &player) playerController = nullptr;
 }
 
-void GameManager::CountCustomizeOpened() { code = HiddenGemCounter::CustomizeOpened(code); }
+void GameManager::CountCustomizeOpened() {
+  code = HiddenGemCounter::CustomizeOpened(code);
+}
 
 void GameManager::SetInterstitialStamp(std::chrono::system_clock::time_point stamp) {
   timeStampInterstitial = stamp;
 }
 
-void GameManager::SetStartTimeOffset(float minutes) { debugStart = minutes * -60.0f; }
+void GameManager::SetStartTimeOffset(float minutes) {
+  debugStart = minutes * -60.0f;
+}
 
-void GameManager::RecordDeathPosition(glm::vec3 position) { playerDeathPos = position; }
+void GameManager::RecordDeathPosition(glm::vec3 position) {
+  playerDeathPos = position;
+}
 
-void GameManager::CountMissedRing() { ++missedRings; }
+void GameManager::CountMissedRing() {
+  ++missedRings;
+}
 
 glm::vec3 GameManager::GemIconPosition() const {
   engine::Camera* cam = engine::Camera::main(scene());
@@ -379,13 +399,15 @@ int GameManager::ChangeItem(const std::vector<std::shared_ptr<Item>>& items, con
 
 void GameManager::ChangeBody(const Skin& custom, bool unlocking) {
   ChangeItem(customBodies, custom, unlocking,
-             {saved::kCustomBody.name, saved::kUnlockedBodies.name, customBody, currentBodyType, unlockedBodiesStr});
+             {saved::kCustomBody.name, saved::kUnlockedBodies.name, customBody, currentBodyType,
+              unlockedBodiesStr});
   LoadCopterPreview();
 }
 
 void GameManager::ChangeTrail(const Trail& custom, bool unlocking) {
   ChangeItem(customTrails, custom, unlocking,
-             {saved::kCustomTrail.name, saved::kUnlockedTrails.name, customTrail, currentTrailType, unlockedTrailsStr});
+             {saved::kCustomTrail.name, saved::kUnlockedTrails.name, customTrail, currentTrailType,
+              unlockedTrailsStr});
   LoadTrailPreview();
 }
 
@@ -406,7 +428,8 @@ std::shared_ptr<engine::Prefab> TemplateAt(const std::vector<std::shared_ptr<Ite
 }  // namespace
 
 void GameManager::LoadCopterPreview() {
-  PreviewModel::ShowBody(scene(), previewPad, TemplateAt(customBodies, currentBodyType, &Skin::skin),
+  PreviewModel::ShowBody(scene(), previewPad,
+                         TemplateAt(customBodies, currentBodyType, &Skin::skin),
                          TemplateAt(customTrails, currentTrailType, &Trail::trail),
                          {previewCopter, previewTrail, skinPreview});
 }

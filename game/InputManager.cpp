@@ -24,9 +24,9 @@ void InputManager::RemoveOnClick(const engine::Component& owner) {
 }
 
 bool InputManager::HasSubscribers() {
-  onClick.erase(std::remove_if(onClick.begin(), onClick.end(),
-                               [](const Subscriber& s) { return !s.owner; }),
-                onClick.end());
+  onClick.erase(
+      std::remove_if(onClick.begin(), onClick.end(), [](const Subscriber& s) { return !s.owner; }),
+      onClick.end());
   return !onClick.empty();
 }
 

@@ -128,7 +128,9 @@ engine::Routine PlayerController::Explode() {
   scene().Destroy(gameObject());
 }
 
-void PlayerController::CleanUpWreck() { scene().Destroy(gameObject()); }
+void PlayerController::CleanUpWreck() {
+  scene().Destroy(gameObject());
+}
 
 void PlayerController::LoadCustomizations(const std::shared_ptr<engine::Prefab>& skinTemplate,
                                           const std::shared_ptr<engine::Prefab>& trailTemplate) {

@@ -10,10 +10,10 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
-#include "game/SavedKeys.h"
 #include "engine/platform/WallClock.h"
 #include "game/DateStamp.h"
 #include "game/GameManager.h"
+#include "game/SavedKeys.h"
 #include "services/RemoteConfig.h"
 #include "services/ThirdPartyHelper.h"
 #include "ui/UIManager.h"
@@ -137,7 +137,8 @@ void AdEventManager::RequestFirstInterstitialIfEnabled() {
 void AdEventManager::InterstitialShown() {
   // The interval counts from the moment the ad is on screen, not from the restart that asked.
   const auto stamp = DateStamp::Later(engine::WallClock::Instance().Now(), IntervalDelay());
-  engine::Preferences::Instance().SetString(saved::kInterstitialStamp.name, DateStamp::Write(stamp));
+  engine::Preferences::Instance().SetString(saved::kInterstitialStamp.name,
+                                            DateStamp::Write(stamp));
   if (GameManager::instance) GameManager::instance->SetInterstitialStamp(stamp);
 }
 
@@ -156,7 +157,7 @@ void AdEventManager::RewardReceived() {
 }
 
 void AdEventManager::Describe(engine::Fields<AdEventManager>& f) {
-    f.ref("adHelper", &AdEventManager::adHelper);
-  }
+  f.ref("adHelper", &AdEventManager::adHelper);
+}
 
 }  // namespace aerolune

@@ -119,9 +119,9 @@ void AdHelper::AdDismissed(const std::string& adUnit) {
 }
 
 void AdHelper::Describe(engine::Fields<AdHelper>& f) {
-    f.value("_interstitialAdUnits", &AdHelper::_interstitialAdUnits)
-        .value("_rewardedVideoAdUnits", &AdHelper::_rewardedVideoAdUnits)
-        .value("_rewardedRichMediaAdUnits", &AdHelper::_rewardedRichMediaAdUnits);
-  }
+  f.value("_interstitialAdUnits", &AdHelper::_interstitialAdUnits)
+      .value("_rewardedVideoAdUnits", &AdHelper::_rewardedVideoAdUnits)
+      .value("_rewardedRichMediaAdUnits", &AdHelper::_rewardedRichMediaAdUnits);
+}
 
 }  // namespace aerolune

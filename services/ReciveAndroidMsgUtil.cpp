@@ -17,8 +17,8 @@ void ReciveAndroidMsgUtil::CustomReward(const std::string& text) {
 }
 
 void ReciveAndroidMsgUtil::Describe(engine::Fields<ReciveAndroidMsgUtil>& f) {
-    f.message("GetAndroidMsg", &ReciveAndroidMsgUtil::GetAndroidMsg);
-    f.message("CustomReward", &ReciveAndroidMsgUtil::CustomReward);
-  }
+  f.message("GetAndroidMsg", &ReciveAndroidMsgUtil::GetAndroidMsg);
+  f.message("CustomReward", &ReciveAndroidMsgUtil::CustomReward);
+}
 
 }  // namespace aerolune

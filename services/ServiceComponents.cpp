@@ -1,5 +1,5 @@
-// Registers the service hub, the ad and configuration helpers and the Android bridge under their content names.
-// Relies on engine::RegisterComponent.
+// Registers the service hub, the ad and configuration helpers and the Android bridge under their
+// content names. Relies on engine::RegisterComponent.
 #include "services/ServiceComponents.h"
 
 #include "engine/content/Fields.h"

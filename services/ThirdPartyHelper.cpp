@@ -43,7 +43,7 @@ void ThirdPartyHelper::ReportToFirebase() {
 }
 
 void ThirdPartyHelper::Describe(engine::Fields<ThirdPartyHelper>& f) {
-    f.value("enabledInterstitial", &ThirdPartyHelper::enabledInterstitial);
-  }
+  f.value("enabledInterstitial", &ThirdPartyHelper::enabledInterstitial);
+}
 
 }  // namespace aerolune

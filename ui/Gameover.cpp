@@ -55,7 +55,7 @@ void Gameover::WatchReviveAd() {
 }
 
 void Gameover::Describe(engine::Fields<Gameover>& f) {
-    f.message("WatchReviveAd", &Gameover::WatchReviveAdMessage);
-  }
+  f.message("WatchReviveAd", &Gameover::WatchReviveAdMessage);
+}
 
 }  // namespace aerolune

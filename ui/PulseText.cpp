@@ -22,8 +22,8 @@ void PulseText::Update() {
 }
 
 void PulseText::Describe(engine::Fields<PulseText>& f) {
-    f.value("opacityCurve", &PulseText::opacityCurve)
-        .value("animationTime", &PulseText::animationTime);
-  }
+  f.value("opacityCurve", &PulseText::opacityCurve)
+      .value("animationTime", &PulseText::animationTime);
+}
 
 }  // namespace aerolune

@@ -15,13 +15,13 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
-#include "game/SavedKeys.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
 #include "game/Saturating.h"
+#include "game/SavedKeys.h"
 #include "services/ParseHelper.h"
 #include "services/RemoteConfig.h"
 #include "services/SendMsgAndroidUtil.h"
@@ -141,7 +141,8 @@ void UIManager::loadMainMenu() {
     menu->SetOnCustomizeClick([this] { OpenCustomize(); });
     menu->SetOnSettingsClick([menu] { menu->ToggleMute(); });
     main_ = menu;
-    if (engine::Preferences::Instance().GetInt(saved::kMute.name, saved::kMute.fallback) == 1) menu->ToggleMute();
+    if (engine::Preferences::Instance().GetInt(saved::kMute.name, saved::kMute.fallback) == 1)
+      menu->ToggleMute();
   }
   main_->LoadHighscore();
   main_->SetVisibility(true);
@@ -215,8 +216,8 @@ void UIManager::loadGameOverScreen() {
     GameManager* gm = GameManager::instance.Get();
     const bool offer = gm && gm->score >= 10 && !revived && ReviveVideoReady();
     StartRoutine("ReviveTimer", countdown_.Run(timer, offer, [this] {
-                   return gameover_ && gameover_->Visibility();
-                 }));
+      return gameover_ && gameover_->Visibility();
+    }));
   }
 }
 
@@ -433,6 +434,8 @@ void UIManager::rateDismiss(bool finished) {
   rateRecord_.RecordAnswer(finished);
 }
 
-void UIManager::Describe(engine::Fields<UIManager>& f) { f.ref("canvas", &UIManager::canvas); }
+void UIManager::Describe(engine::Fields<UIManager>& f) {
+  f.ref("canvas", &UIManager::canvas);
+}
 
 }  // namespace aerolune

@@ -23,9 +23,9 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "ui/Confirmation.h"
+#include "ui/InGameMessages.h"
 #include "ui/MainMenuController.h"
 #include "ui/RateUsPacing.h"
-#include "ui/InGameMessages.h"
 #include "ui/RateUsRecord.h"
 #include "ui/ReviveCountdown.h"
 #include "ui/UIType.h"
@@ -138,7 +138,6 @@ class UIManager : public engine::Behaviour {
   void SetPreviewActive(bool active, float orthographicSize);
   // Whether the first rewarded video is loaded (or the editor exemption holds).
   bool ReviveVideoReady() const;
-
 
   engine::Ref<MainMenuController> main_;
   engine::Ref<View> gameScreen_, gameover_, customize_, continueView_, pause_, rateUs_;

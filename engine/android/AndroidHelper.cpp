@@ -8,8 +8,8 @@
 #include "engine/android/DesktopAndroidHelper.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Settings.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
 
 namespace engine {
 
@@ -31,7 +31,9 @@ std::unique_ptr<AndroidHelper> AndroidInterop::Construct(const std::string& clas
   return std::make_unique<DesktopAndroidHelper>();
 }
 
-void AndroidInterop::SetFactory(Factory factory) { CurrentFactory() = std::move(factory); }
+void AndroidInterop::SetFactory(Factory factory) {
+  CurrentFactory() = std::move(factory);
+}
 
 namespace {
 // Answers reward requests after the configured delay, on the unscaled clock:

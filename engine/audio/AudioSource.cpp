@@ -130,10 +130,10 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::Describe(Fields<AudioSource>& f) {
-    f.asset("clip", &AudioSource::clip)
-        .value("volume", &AudioSource::volume)
-        .value("loop", &AudioSource::loop)
-        .value("playOnAwake", &AudioSource::playOnAwake);
-  }
+  f.asset("clip", &AudioSource::clip)
+      .value("volume", &AudioSource::volume)
+      .value("loop", &AudioSource::loop)
+      .value("playOnAwake", &AudioSource::playOnAwake);
+}
 
 }  // namespace engine

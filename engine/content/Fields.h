@@ -134,7 +134,7 @@ TypeInfo& RegisterComponent(const std::string& contentName) {
   TypeRegistry::SetContentName(info, contentName);
   if (!info.described) {
     info.described = true;
-    if constexpr (requires(Fields<T>& f) { T::Describe(f); }) {
+    if constexpr (requires(Fields<T> & f) { T::Describe(f); }) {
       Fields<T> f(info.fields, &info.messages);
       T::Describe(f);
     }

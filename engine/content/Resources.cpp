@@ -42,7 +42,9 @@ const std::string& Resources::Root() {
   return State().root;
 }
 
-void Resources::ClearCache() { State().cache.clear(); }
+void Resources::ClearCache() {
+  State().cache.clear();
+}
 
 void Resources::Register(std::type_index type, std::vector<std::string> extensions,
                          ErasedLoader loader) {
@@ -91,7 +93,8 @@ std::vector<std::string> Resources::ListFolder(std::type_index type, const std::
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
     for (const std::string& ext : loader->second.extensions) {
-      if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0) {
+      if (name.size() > ext.size() &&
+          name.compare(name.size() - ext.size(), ext.size(), ext) == 0) {
         out.push_back(folder + "/" + name.substr(0, name.size() - ext.size()));
         break;
       }

@@ -7,13 +7,25 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
-const std::string& Component::name() const { return owner_->name(); }
-const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::CompareTag(const std::string& tag) const { return owner_->CompareTag(tag); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Scene& Component::scene() const {
+  return owner_->scene();
+}
+const std::string& Component::name() const {
+  return owner_->name();
+}
+const std::string& Component::tag() const {
+  return owner_->tag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+  return owner_->CompareTag(tag);
+}
 
-bool Component::isActiveAndEnabled() const { return owner_->activeInHierarchy() && enabled(); }
+bool Component::isActiveAndEnabled() const {
+  return owner_->activeInHierarchy() && enabled();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   return StartRoutine(std::string{}, std::move(routine));
@@ -30,8 +42,12 @@ RoutineHandle Component::StartRoutine(std::string name, Routine routine) {
 void Component::StopRoutine(const std::string& name) {
   scene().routines().StopByName(id(), name);
 }
-void Component::StopRoutine(RoutineHandle handle) { scene().routines().Stop(handle); }
-void Component::StopAllRoutines() { scene().routines().StopAllOf(id()); }
+void Component::StopRoutine(RoutineHandle handle) {
+  scene().routines().Stop(handle);
+}
+void Component::StopAllRoutines() {
+  scene().routines().StopAllOf(id());
+}
 
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;

@@ -40,8 +40,12 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
   return c;
 }
 
-int GameObject::childCount() const { return transform_->childCount(); }
-GameObject& GameObject::child(int index) const { return transform_->GetChild(index)->gameObject(); }
+int GameObject::childCount() const {
+  return transform_->childCount();
+}
+GameObject& GameObject::child(int index) const {
+  return transform_->GetChild(index)->gameObject();
+}
 GameObject* GameObject::parentObject() const {
   Transform* p = transform_->parent();
   return p ? &p->gameObject() : nullptr;

@@ -49,9 +49,13 @@ void ObjectRegistry::Remove(ObjectId id) {
   --LiveObjects();
 }
 
-size_t ObjectRegistry::LiveCount() { return LiveObjects(); }
+size_t ObjectRegistry::LiveCount() {
+  return LiveObjects();
+}
 
 Object::Object() : id_(ObjectRegistry::Add(this)) {}
-Object::~Object() { ObjectRegistry::Remove(id_); }
+Object::~Object() {
+  ObjectRegistry::Remove(id_);
+}
 
 }  // namespace engine

@@ -17,7 +17,8 @@ class Ref {
   Ref(T* object) : id_(object ? static_cast<const Object*>(object)->id() : ObjectId{}) {}
   Ref(T& object) : id_(static_cast<const Object&>(object).id()) {}
   // A handle to a derived type converts to one of its base.
-  template <typename U, typename = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
+  template <typename U,
+            typename = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
   Ref(const Ref<U>& other) : id_(other.id()) {}
 
   T* Get() const {

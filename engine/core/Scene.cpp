@@ -91,7 +91,8 @@ void Scene::MarkActive(GameObject& go, bool parentActive, std::vector<Ref<GameOb
   go.activeInHierarchy_ = now;
   changed.emplace_back(go);
   Transform& t = go.transform();
-  for (size_t i = 0; i < t.children_.size(); ++i) MarkActive(t.children_[i]->gameObject(), now, changed);
+  for (size_t i = 0; i < t.children_.size(); ++i)
+    MarkActive(t.children_[i]->gameObject(), now, changed);
 }
 
 void Scene::RunActivation(const std::vector<Ref<GameObject>>& changed) {
@@ -210,8 +211,12 @@ void Scene::RunList(std::vector<ObjectId>& list, void (Component::*callback)(), 
   }
 }
 
-void Scene::RunUpdates() { RunList(updaters_, &Component::Update, "Update"); }
-void Scene::RunLateUpdates() { RunList(lateUpdaters_, &Component::LateUpdate, "LateUpdate"); }
+void Scene::RunUpdates() {
+  RunList(updaters_, &Component::Update, "Update");
+}
+void Scene::RunLateUpdates() {
+  RunList(lateUpdaters_, &Component::LateUpdate, "LateUpdate");
+}
 
 void Scene::Destroy(GameObject& object) {
   if (object.destroyQueued_ || &object.scene() != this) return;
@@ -358,7 +363,8 @@ void Scene::BroadcastApplicationPause(bool paused) {
     for (const auto& c : o->components_)
       if (c->live_) live.emplace_back(c.get());
   for (auto& r : live)
-    if (Component* c = r.Get()) RunCallback(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (Component* c = r.Get())
+      RunCallback(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void Scene::BroadcastApplicationQuit() {
@@ -367,7 +373,8 @@ void Scene::BroadcastApplicationQuit() {
     for (const auto& c : o->components_)
       if (c->live_) live.emplace_back(c.get());
   for (auto& r : live)
-    if (Component* c = r.Get()) RunCallback(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    if (Component* c = r.Get())
+      RunCallback(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
 void Scene::AddHook(FrameStage stage, std::function<void()> hook) {
@@ -419,8 +426,8 @@ GameObject& Scene::CloneDetached(const GameObject& original, Transform* parent) 
   for (auto& [from, to] : pairs) {
     if (from == &from->gameObject().transform())
       for (const FieldInfo& f : objectFields)
-        f.clone(static_cast<const void*>(&from->gameObject()), static_cast<void*>(&to->gameObject()),
-                map);
+        f.clone(static_cast<const void*>(&from->gameObject()),
+                static_cast<void*>(&to->gameObject()), map);
     if (dynamic_cast<const Behaviour*>(from))
       for (const FieldInfo& f : behaviourFields)
         f.clone(static_cast<const void*>(from), static_cast<void*>(to), map);

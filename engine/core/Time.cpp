@@ -13,6 +13,8 @@ void Time::Advance(float unscaledSeconds, bool clamp) {
   ++s_.frameCount;
 }
 
-void Time::Reset() { s_ = detail::TimeState{}; }
+void Time::Reset() {
+  s_ = detail::TimeState{};
+}
 
 }  // namespace engine

@@ -87,7 +87,8 @@ class Transform : public Component {
   // mirrors world poses (physics) can skip the ones that stood still.
   uint64_t hierarchyStamp() const {
     uint64_t s = changeStamp_;
-    for (const Transform* p = parent_; p; p = p->parent_) s = s > p->changeStamp_ ? s : p->changeStamp_;
+    for (const Transform* p = parent_; p; p = p->parent_)
+      s = s > p->changeStamp_ ? s : p->changeStamp_;
     return s;
   }
 

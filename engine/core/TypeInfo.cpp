@@ -86,6 +86,8 @@ void TypeRegistry::SetContentName(TypeInfo& info, const std::string& name) {
   info.named = true;
 }
 
-std::string TypeRegistry::ShortName(const std::type_info& type) { return ClassName(type.name()); }
+std::string TypeRegistry::ShortName(const std::type_info& type) {
+  return ClassName(type.name());
+}
 
 }  // namespace engine

@@ -24,8 +24,8 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(glm::vec3 e) const {
 }
 
 void BoxCollider::Describe(Fields<BoxCollider>& f) {
-    DescribeCollider(f);
-    f.value("size", &BoxCollider::size);
-  }
+  DescribeCollider(f);
+  f.value("size", &BoxCollider::size);
+}
 
 }  // namespace engine

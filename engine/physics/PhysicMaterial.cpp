@@ -26,8 +26,8 @@ std::shared_ptr<PhysicMaterial> PhysicMaterial::Load(const LoadRequest& request)
 }
 
 void PhysicMaterial::Describe(Fields<PhysicMaterial>& f) {
-    f.value("bounciness", &PhysicMaterial::bounciness);
-    f.value("friction", &PhysicMaterial::friction);
-  }
+  f.value("bounciness", &PhysicMaterial::bounciness);
+  f.value("friction", &PhysicMaterial::friction);
+}
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/content/Resources.h"
 #include "engine/content/FieldsFwd.h"
+#include "engine/content/Resources.h"
 
 namespace engine {
 

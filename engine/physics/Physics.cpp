@@ -42,7 +42,8 @@ void RegisterPhysicsComponents() {
   // Described once: wrapping twice would only check twice, but keep it tidy.
   static const bool registered = [] {
     RequireNonNegative(RegisterComponent<BoxCollider>("BoxCollider"), "size", &BoxCollider::size);
-    RequireNonNegative(RegisterComponent<SphereCollider>("SphereCollider"), "radius", &SphereCollider::radius);
+    RequireNonNegative(RegisterComponent<SphereCollider>("SphereCollider"), "radius",
+                       &SphereCollider::radius);
     RegisterComponent<Rigidbody>("Rigidbody");
     return true;
   }();

@@ -251,10 +251,10 @@ struct PhysicsWorld::Impl {
     const uint64_t stamp = t.hierarchyStamp();
     // Most of the corridor stands still: nothing to mirror when neither the
     // transforms above the collider nor its own fields changed.
-    if (p.placed && stamp == p.syncedStamp && c.isTrigger == p.trigger && c.center == p.syncedCenter &&
-        c.WorldExtents(p.syncedScale) == p.extents &&
-        (!p.solid || (p.solid->getRestitution() == Bounciness(c) &&
-                      p.solid->getFriction() == Friction(c))))
+    if (p.placed && stamp == p.syncedStamp && c.isTrigger == p.trigger &&
+        c.center == p.syncedCenter && c.WorldExtents(p.syncedScale) == p.extents &&
+        (!p.solid ||
+         (p.solid->getRestitution() == Bounciness(c) && p.solid->getFriction() == Friction(c))))
       return;
     const Pose pose = ShapePose(c);
     p.syncedStamp = stamp;

@@ -43,11 +43,11 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::Describe(Fields<Rigidbody>& f) {
-    f.value("mass", &Rigidbody::mass);
-    f.value("useGravity", &Rigidbody::useGravity);
-    f.value("isKinematic", &Rigidbody::isKinematic);
-    f.value("drag", &Rigidbody::drag);
-    f.value("angularDrag", &Rigidbody::angularDrag);
-  }
+  f.value("mass", &Rigidbody::mass);
+  f.value("useGravity", &Rigidbody::useGravity);
+  f.value("isKinematic", &Rigidbody::isKinematic);
+  f.value("drag", &Rigidbody::drag);
+  f.value("angularDrag", &Rigidbody::angularDrag);
+}
 
 }  // namespace engine

@@ -21,8 +21,8 @@ std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(glm::vec3 e) const {
 }
 
 void SphereCollider::Describe(Fields<SphereCollider>& f) {
-    DescribeCollider(f);
-    f.value("radius", &SphereCollider::radius);
-  }
+  DescribeCollider(f);
+  f.value("radius", &SphereCollider::radius);
+}
 
 }  // namespace engine

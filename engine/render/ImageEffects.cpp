@@ -7,7 +7,9 @@
 
 namespace engine {
 
-bool OverridesRenderImage(Component& component) { return component.Has(kHasRenderImage); }
+bool OverridesRenderImage(Component& component) {
+  return component.Has(kHasRenderImage);
+}
 
 std::vector<Component*> FindImageEffects(const GameObject& object) {
   std::vector<Component*> out;

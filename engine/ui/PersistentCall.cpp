@@ -18,10 +18,10 @@ void PersistentCall::Invoke(const std::string& value) const {
 }
 
 void PersistentCall::Describe(Fields<PersistentCall>& f) {
-    f.ref("target", &PersistentCall::target)
-        .value("method", &PersistentCall::method)
-        .value("argument", &PersistentCall::argument)
-        .value("useValue", &PersistentCall::useValue);
-  }
+  f.ref("target", &PersistentCall::target)
+      .value("method", &PersistentCall::method)
+      .value("argument", &PersistentCall::argument)
+      .value("useValue", &PersistentCall::useValue);
+}
 
 }  // namespace engine

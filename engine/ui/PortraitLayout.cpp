@@ -39,16 +39,16 @@ void PortraitLayout::Write(const Placement& p, RectTransform& rect) {
 }
 
 void PortraitLayout::Placement::Describe(Fields<Placement>& f) {
-      f.value("anchorMin", &Placement::anchorMin)
-          .value("anchorMax", &Placement::anchorMax)
-          .value("pivot", &Placement::pivot)
-          .value("anchoredPosition", &Placement::anchoredPosition)
-          .value("sizeDelta", &Placement::sizeDelta)
-          .value("localScale", &Placement::localScale);
-    }
+  f.value("anchorMin", &Placement::anchorMin)
+      .value("anchorMax", &Placement::anchorMax)
+      .value("pivot", &Placement::pivot)
+      .value("anchoredPosition", &Placement::anchoredPosition)
+      .value("sizeDelta", &Placement::sizeDelta)
+      .value("localScale", &Placement::localScale);
+}
 
 void PortraitLayout::Describe(Fields<PortraitLayout>& f) {
-    f.value("portrait", &PortraitLayout::portrait);
-  }
+  f.value("portrait", &PortraitLayout::portrait);
+}
 
 }  // namespace engine

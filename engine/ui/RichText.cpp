@@ -16,6 +16,8 @@ std::vector<StyledChar> RichText::Styled() const {
   return out;
 }
 
-void RichText::Describe(Fields<RichText>& f) { DescribeText(f); }
+void RichText::Describe(Fields<RichText>& f) {
+  DescribeText(f);
+}
 
 }  // namespace engine

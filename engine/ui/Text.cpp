@@ -65,6 +65,8 @@ void Text::Populate(UIMeshBuilder& out) {
   }
 }
 
-void Text::Describe(Fields<Text>& f) { DescribeText(f); }
+void Text::Describe(Fields<Text>& f) {
+  DescribeText(f);
+}
 
 }  // namespace engine

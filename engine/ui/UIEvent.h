@@ -14,8 +14,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/TypeInfo.h"
 #include "engine/core/Signal.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/ui/PersistentCall.h"
 
 namespace engine {

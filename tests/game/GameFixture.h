@@ -44,13 +44,15 @@ class GameFixture : public ::testing::Test {
       "components": [{"type": "RingController", "centerPoints": 5, "outerPoints": 1,
                       "outerRingObject": "Ring/Outer"}],
       "children": [{"name": "Outer"}]})");
-    content.Write("Prefabs/Game/Gem.json", R"({"name": "Gem", "components": [{"type": "GemController"}]})");
+    content.Write("Prefabs/Game/Gem.json",
+                  R"({"name": "Gem", "components": [{"type": "GemController"}]})");
   }
 
   GameManager& MakeManager() {
     scene = std::make_unique<engine::Scene>();
     auto& go = scene->CreateDetached("GameManager");
-    auto& gm = static_cast<GameManager&>(go.AddComponent(*engine::TypeRegistry::Find(typeid(GameManager))));
+    auto& gm = static_cast<GameManager&>(
+        go.AddComponent(*engine::TypeRegistry::Find(typeid(GameManager))));
     // Three word lists as the scene has them.
     gm.wordVault = {{{"Nice"}}, {{"Great"}}, {{"Superb"}}};
     gm.speedCurve = engine::Curve::Constant(0.2f);

@@ -47,8 +47,8 @@ TEST(RunScenarioTest, HoldingTheScreenLiftsTheHelicopter) {
   world.Step(1);
   const float y0 = gm->playerController->transform().position().y;
   // Scripts count frames from the start of the session.
-  engine::Input::SetScript(engine::InputScript::Parse(
-      std::to_string(world.frame()) + " press 0.5 0.5\n", "hold.txt"));
+  engine::Input::SetScript(
+      engine::InputScript::Parse(std::to_string(world.frame()) + " press 0.5 0.5\n", "hold.txt"));
   world.Step(20);
   ASSERT_TRUE(gm->playerController);
   EXPECT_GT(gm->playerController->transform().position().y, y0);

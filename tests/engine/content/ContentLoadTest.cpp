@@ -28,9 +28,9 @@ struct RingLike : engine::Behaviour {
   engine::Color tint;
   engine::Curve speed;
   std::vector<Word> vault;
-  Ref<GameObject> middle;         // inside the template
-  Ref<RingLike> partner;          // a component inside the template
-  Ref<GameObject> outside;        // set at run time to something outside
+  Ref<GameObject> middle;   // inside the template
+  Ref<RingLike> partner;    // a component inside the template
+  Ref<GameObject> outside;  // set at run time to something outside
   std::shared_ptr<engine::Prefab> spawn;
   int awakeCount = 0;
   void Awake() override { ++awakeCount; }

@@ -89,9 +89,9 @@ TEST_F(LifetimeTest, DestroyedObjectWorksUntilTheEndOfTheFrame) {
   EXPECT_FALSE(childRef);
   EXPECT_FALSE(transformRef);
   // The victims still ran this frame; teardown comes at its end, children first.
-  EXPECT_EQ(Events(), (std::vector<std::string>{"a.Update", "c.Update", "a.LateUpdate",
-                                                "c.LateUpdate", "c.OnDisable", "c.OnDestroy",
-                                                "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{"a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate",
+                                      "c.OnDisable", "c.OnDestroy", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(LifetimeTest, CallbackOrderAcrossObjectsCreatedDuringAFrame) {
@@ -104,14 +104,13 @@ TEST_F(LifetimeTest, CallbackOrderAcrossObjectsCreatedDuringAFrame) {
 
   scene.Frame(0.1f);
   // The object made in a's Update wakes at once but starts and updates next frame.
-  EXPECT_EQ(Events(), (std::vector<std::string>{"a.Start", "b.Start", "a.Update", ".Awake",
-                                                ".OnEnable", "b.Update", "a.LateUpdate",
-                                                "b.LateUpdate"}));
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{"a.Start", "b.Start", "a.Update", ".Awake", ".OnEnable",
+                                      "b.Update", "a.LateUpdate", "b.LateUpdate"}));
   Events().clear();
   scene.Frame(0.1f);
   EXPECT_EQ(Events(), (std::vector<std::string>{"n.Start", "a.Update", "b.Update", "n.Update",
-                                                "a.LateUpdate", "b.LateUpdate",
-                                                "n.LateUpdate"}));
+                                                "a.LateUpdate", "b.LateUpdate", "n.LateUpdate"}));
 }
 
 TEST_F(LifetimeTest, InactiveObjectsWakeOnFirstActivation) {

@@ -192,8 +192,8 @@ TEST_F(RoutineTest, WaitUntilAndChildRoutines) {
 
   probe.StartRoutine(probe.Parent());
   Step(3);
-  EXPECT_EQ(probe.log, (std::vector<std::string>{"parent-start", "child-start", "child-end",
-                                                 "parent-end"}));
+  EXPECT_EQ(probe.log,
+            (std::vector<std::string>{"parent-start", "child-start", "child-end", "parent-end"}));
 }
 
 TEST_F(RoutineTest, InactiveObjectCannotStartRoutines) {

@@ -16,7 +16,9 @@ struct Marker : engine::Behaviour {};
 struct Receiver : engine::Behaviour {
   std::string got;
   void GetMessage(const std::string& text) { got += text; }
-  static void Describe(engine::Fields<Receiver>& f) { f.message("GetMessage", &Receiver::GetMessage); }
+  static void Describe(engine::Fields<Receiver>& f) {
+    f.message("GetMessage", &Receiver::GetMessage);
+  }
 };
 
 TEST(SceneQueryTest, FindsByTagAndNameAmongActiveObjectsOnly) {
