@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -172,7 +173,14 @@ void ReadValue(const nlohmann::json& j, T& out, LoadContext& ctx) {
     out = static_cast<T>(v);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) Expected("number");
-    out = static_cast<T>(detail::WithMathError([&] { return FloatFromJson(j); }));
+    if constexpr (std::is_same_v<T, float>) {
+      out = detail::WithMathError([&] { return FloatFromJson(j); });
+    } else {
+      // A wider field keeps the precision it was declared with.
+      const double v = j.get<double>();
+      if (!std::isfinite(v)) Expected("finite number");
+      out = static_cast<T>(v);
+    }
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) Expected("string");
     out = j.get<std::string>();

@@ -122,6 +122,7 @@ TEST(FieldListTest, EveryKindOfValueSurvivesLoadSaveLoad) {
       {"small", "255", true},
       {"fraction", "0.25", true},
       {"wide", "-0.5", true},
+      {"wide", "1e-300", true},  // a double keeps what a float cannot hold
       {"flag", "true", true},
       {"text", R"("最佳 \"quoted\"\nline")", true},
       {"mood", "2", true},
