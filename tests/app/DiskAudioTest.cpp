@@ -26,6 +26,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/content/Resources.h"
 #include "engine/platform/Paths.h"
+#include "tests/support/Shell.h"
 
 namespace {
 
@@ -226,13 +227,7 @@ bool HasAudioDriver(const char* name) {
 }
 
 std::string RunGame(const std::string& env, const std::string& args) {
-  const std::string cmd = env + " " + AEROLUNE_EXE + " " + args + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  pclose(pipe);
-  return out;
+  return aerolune::test::RunShell(env + " " + AEROLUNE_EXE + " " + args + " 2>&1").output;
 }
 
 class DiskAudioTest : public ::testing::Test {

@@ -14,24 +14,16 @@
 #include <sstream>
 
 #include "engine/platform/Paths.h"
+#include "tests/support/Shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status;
-  std::string output;
-};
+using RunResult = aerolune::test::ShellResult;
 
 RunResult Exec(const std::string& args, const std::string& env = "") {
-  const std::string cmd = env + " " + AEROLUNE_EXE + " " + args + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return aerolune::test::RunShell(env + " " + AEROLUNE_EXE + " " + args + " 2>&1");
 }
 
 class ExecutableTest : public ::testing::Test {
@@ -216,12 +208,8 @@ TEST(ExecutableRequiredTest, AMissingRequiredResourceStopsStartUpNamingItsPath) 
   fs::remove(dir / "content" / "RenderTextures" / "PreviewRender.json");
   const std::string cmd = "AEROLUNE_CONTENT=" + (dir / "content").string() + " " + AEROLUNE_EXE +
                           " --headless --frames 3 --data-dir " + (dir / "data").string() + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  const int status = pclose(pipe);
-  EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+  const auto [status, out] = aerolune::test::RunShell(cmd);
+  EXPECT_EQ(status, 1) << out;
   // Whether the scene's preview camera or the required-asset check meets it
   // first, the message names the missing path.
   EXPECT_NE(out.find("RenderTextures/PreviewRender"), std::string::npos) << out;

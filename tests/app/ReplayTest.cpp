@@ -16,23 +16,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/Shell.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status;
-  std::string output;
-};
-
-RunResult Shell(const std::string& cmd) {
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using RunResult = aerolune::test::ShellResult;
+using aerolune::test::RunShell;
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path);
@@ -139,9 +130,9 @@ TEST_P(ReplayEquality, AWindowedRecordingReplaysHeadlessToTheSameSummaryAndPrefe
   const ReplayCase& c = GetParam();
   if (c.before) {
     const RunResult earlier =
-        Shell(std::string(AEROLUNE_EXE) + " --headless --frames 200 --data-dir " +
-              (dir / "recorded").string() + " --input " + Write("before.txt", c.before).string() +
-              " 2>&1");
+        RunShell(std::string(AEROLUNE_EXE) + " --headless --frames 200 --data-dir " +
+                 (dir / "recorded").string() + " --input " +
+                 Write("before.txt", c.before).string() + " 2>&1");
     ASSERT_EQ(earlier.status, 0) << earlier.output;
   }
   std::string args = "--seed " + std::to_string(c.seed) + " --frames " + std::to_string(c.frames) +
@@ -152,7 +143,7 @@ TEST_P(ReplayEquality, AWindowedRecordingReplaysHeadlessToTheSameSummaryAndPrefe
   // No --dt: the window's frames take what the wall clock gives them.
   // Mesa's offscreen driver leaves a few hundred bytes behind once it is unloaded, which a
   // sanitizer build reports at exit from every windowed run; the headless replay stays checked.
-  const RunResult recorded = Shell(
+  const RunResult recorded = RunShell(
       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
       "LSAN_OPTIONS=detect_leaks=0 " +
       std::string(AEROLUNE_EXE) + " " + args + " 2>&1");
@@ -164,8 +155,8 @@ TEST_P(ReplayEquality, AWindowedRecordingReplaysHeadlessToTheSameSummaryAndPrefe
   ASSERT_NE(recording.find("setting ads.network=local"), std::string::npos) << recording;
 
   const RunResult replayed =
-      Shell("AEROLUNE_EXE=" + std::string(AEROLUNE_EXE) + " " + AEROLUNE_REPLAY_SCRIPT + " " +
-            (dir / "rec.txt").string() + " " + (dir / "replayed").string() + " 2>/dev/null");
+      RunShell("AEROLUNE_EXE=" + std::string(AEROLUNE_EXE) + " " + AEROLUNE_REPLAY_SCRIPT + " " +
+               (dir / "rec.txt").string() + " " + (dir / "replayed").string() + " 2>/dev/null");
   ASSERT_EQ(replayed.status, 0) << replayed.output;
 
   const auto before = nlohmann::json::parse(Read(dir / "recorded.json"));
@@ -215,8 +206,8 @@ TEST_P(BadRecording, StopsWithTheFileAndLineAndExitStatus2) {
   const fs::path rec = Write("rec.txt", c.recording);
   if (c.storeInUse) {
     const RunResult earlier =
-        Shell(std::string(AEROLUNE_EXE) + " --headless --frames 5 --data-dir " +
-              (dir / "replayed").string() + " 2>&1");
+        RunShell(std::string(AEROLUNE_EXE) + " --headless --frames 5 --data-dir " +
+                 (dir / "replayed").string() + " 2>&1");
     ASSERT_EQ(earlier.status, 0) << earlier.output;
   }
   // Through the replay script where it takes no flags and no data folder, else the executable.
@@ -226,7 +217,7 @@ TEST_P(BadRecording, StopsWithTheFileAndLineAndExitStatus2) {
                                     c.flags
                               : "AEROLUNE_EXE=" + std::string(AEROLUNE_EXE) + " " +
                                     AEROLUNE_REPLAY_SCRIPT + " " + rec.string();
-  const RunResult r = Shell(cmd + " 2>&1");
+  const RunResult r = RunShell(cmd + " 2>&1");
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_NE(r.output.find(rec.string() + ":" + std::to_string(c.line) + ": "), std::string::npos)
       << r.output;
