@@ -259,17 +259,17 @@ TEST_F(DiskAudioTest, MusicRotorCrossFadesAndCrashSoundAsPlayed) {
   if (log.find("No window could open") != std::string::npos)
     GTEST_SKIP() << "no offscreen GL for a windowed run:\n" << log;
   // The disk driver takes whatever the mixer asks for; the app says what that was.
-  std::smatch spec;
+  std::smatch format;
   ASSERT_TRUE(
-      std::regex_search(log, spec,
+      std::regex_search(log, format,
                         std::regex(R"(SDL_mixer on disk \((\d+) Hz, (\d+) channels, )"
                                    R"((signed|unsigned) (\d+)-bit( float)?( \S+-endian)?\))")))
       << log;
-  ASSERT_EQ(std::stoi(spec[1]), kRate);
-  ASSERT_EQ(std::stoi(spec[2]), 2);
-  ASSERT_EQ(spec[3], "signed");
-  ASSERT_EQ(std::stoi(spec[4]), 16);
-  ASSERT_EQ(spec[6], " little-endian");
+  ASSERT_EQ(std::stoi(format[1]), kRate);
+  ASSERT_EQ(std::stoi(format[2]), 2);
+  ASSERT_EQ(format[3], "signed");
+  ASSERT_EQ(std::stoi(format[4]), 16);
+  ASSERT_EQ(format[6], " little-endian");
 
   const nlohmann::json summary = nlohmann::json::parse(std::ifstream(summaryPath));
   ASSERT_EQ(summary["errors"], 0) << log;
