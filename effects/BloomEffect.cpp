@@ -1,5 +1,6 @@
-// BloomEffect: the prefilter into half size, the level chain down and back up, then the combine.
-// Relies on Resources for the shader, Graphics::Blit and RenderTexture's temporaries.
+// BloomEffect: the prefilter into half size, the level chain down and back up, then the glow
+// added onto the picture. Relies on Resources for the shader, Graphics::Blit and
+// RenderTexture's temporaries.
 #include "effects/BloomEffect.h"
 
 #include "engine/content/Fields.h"
@@ -16,11 +17,6 @@ namespace {
 
 // A level below 2 pixels would only smear one pixel over the whole picture.
 constexpr int kMinSizeToHalve = 4;
-
-// The material refers to the camera's picture only for the combine draw, without owning it.
-std::shared_ptr<engine::RenderTexture> Borrowed(engine::RenderTexture& t) {
-  return std::shared_ptr<engine::RenderTexture>(std::shared_ptr<engine::RenderTexture>(), &t);
-}
 
 }  // namespace
 
@@ -71,10 +67,10 @@ void BloomEffect::OnRenderImage(engine::RenderTexture& src, engine::RenderTextur
   if (debug) {
     Draw(*current, dst, kDebug);
   } else {
-    bloomMaterial->SetTexture("_SourceTex", Borrowed(src));
+    // The combine adds the glow onto the picture already in the destination: the camera
+    // draws straight into it when the effect runs in place, otherwise it is copied there.
+    if (&src != &dst) engine::Graphics::Blit(src, dst);
     Draw(*current, dst, kCombine);
-    // The camera's picture goes back to the pool after this frame; keep no pointer to it.
-    bloomMaterial->SetTexture("_SourceTex", std::shared_ptr<RenderTexture>());
   }
   RenderTexture::ReleaseTemporary(current);
 }

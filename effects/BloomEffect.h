@@ -1,8 +1,8 @@
 // BloomEffect: a glow around the glowing parts of a camera's picture. What
 // glows (the share its surface marked in the picture's alpha, above the
 // threshold) is taken at half size, halved level by level, added back up level
-// by level and laid over the original as it goes to the screen (or shown alone
-// in debug mode).
+// by level and added onto the picture (or shown alone in debug mode). It runs in
+// place: the camera draws straight into its target and the glow is added there.
 // Relies on the shader "Shaders/BloomEffect" and the pool of temporary render textures.
 #pragma once
 
@@ -42,6 +42,7 @@ class BloomEffect : public engine::Behaviour {
   std::array<engine::RenderTexture*, kMaxLevels> textures{};
 
   void OnRenderImage(engine::RenderTexture& src, engine::RenderTexture& dst) override;
+  bool RendersImageInPlace() const override { return true; }
 
   static void Describe(engine::Fields<BloomEffect>& f);
 

@@ -52,6 +52,9 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnRenderImage(RenderTexture& /*source*/, RenderTexture& /*destination*/) {}
+  // An image effect that only adds onto the picture (a glow) may be handed the camera's own
+  // target as both source and destination, which spares a full-size copy of the picture.
+  virtual bool RendersImageInPlace() const { return false; }
 
   // Routines belong to the component: deactivating or destroying its object ends them.
   RoutineHandle StartRoutine(Routine routine);

@@ -115,8 +115,13 @@ void SceneRenderer::RenderCamera(Camera& camera) {
     DrawView(camera, target, rect);
     return;
   }
-  // The chain: the view in a temporary, then each effect from the last one's result.
   const bool wholeTarget = rect == glm::ivec4(0, 0, out.width(), out.height());
+  if (effects.size() == 1 && wholeTarget && effects[0]->RendersImageInPlace()) {
+    DrawView(camera, target, rect);
+    RunImageEffect(camera, *effects[0], out, out);
+    return;
+  }
+  // The chain: the view in a temporary, then each effect from the last one's result.
   std::vector<RenderTexture*> borrowed;
   RenderTexture* current =
       RenderTexture::GetTemporary(rect.z, rect.w, RenderTextureFormat::ARGB32, 24);
@@ -129,18 +134,22 @@ void SceneRenderer::RenderCamera(Camera& camera) {
                                                    rect.z, rect.w, RenderTextureFormat::ARGB32, 0);
     if (dst != &out) borrowed.push_back(dst);
     const uint64_t before = dst->drawCount;
-    try {
-      effects[i]->OnRenderImage(*current, *dst);
-    } catch (const std::exception& e) {
-      Log::Errorf("OnRenderImage of {} on '{}' failed: {}",
-                  effects[i]->type() ? effects[i]->type()->name : "component", camera.name(),
-                  e.what());
-    }
+    RunImageEffect(camera, *effects[i], *current, *dst);
     // An effect that drew nothing passes its source on unchanged.
     if (dst->drawCount != before) current = dst;
   }
   if (current != &out) device_.Blit(current, &out, nullptr, 0, &rect);
   for (RenderTexture* t : borrowed) RenderTexture::ReleaseTemporary(t);
+}
+
+void SceneRenderer::RunImageEffect(Camera& camera, Component& effect, RenderTexture& src,
+                                   RenderTexture& dst) {
+  try {
+    effect.OnRenderImage(src, dst);
+  } catch (const std::exception& e) {
+    Log::Errorf("OnRenderImage of {} on '{}' failed: {}",
+                effect.type() ? effect.type()->name : "component", camera.name(), e.what());
+  }
 }
 
 void SceneRenderer::DrawView(Camera& camera, RenderTexture* target, glm::ivec4 viewport) {

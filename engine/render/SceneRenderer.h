@@ -19,6 +19,7 @@ namespace engine {
 
 class Scene;
 class Camera;
+class Component;
 class Shader;
 class Material;
 class Texture;
@@ -57,6 +58,8 @@ class SceneRenderer {
 
   void RenderCamera(Camera& camera);
   void DrawView(Camera& camera, RenderTexture* target, glm::ivec4 viewport);
+  // A failing effect is logged and the frame goes on.
+  void RunImageEffect(Camera& camera, Component& effect, RenderTexture& src, RenderTexture& dst);
   void DrawParticles(const ParticleSystem& ps, const Material& material, const Shader& shader,
                      const glm::mat4& view);
 

@@ -1,7 +1,7 @@
 // The bloom's level chain without a GPU: which levels are made for a source size
 // and an iteration count (the first already at half size, none at full size), the order of the
-// passes, "_SourceTex" only for the combine, and every temporary handed back. Relies on the
-// content's bloom shader.
+// passes, the glow added onto the destination (or shown alone in debug mode), and every
+// temporary handed back. Relies on the content's bloom shader.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -131,25 +131,33 @@ TEST_F(BloomEffectTest, PassesGoDownThenBackUpIntoEachLevelThenCombineIntoTheDes
     EXPECT_LT(calls[i].dst->width() * calls[i].dst->height(), 64 * 32 / 2) << "pass " << i;
 }
 
-TEST_F(BloomEffectTest, OnlyTheCombineSeesTheSourceAndDebugModeNeverBindsIt) {
-  Run(64, 64, 4);
-  for (const DrawCall& c : bloom->calls)
-    EXPECT_EQ(c.sourceBound, c.pass == BloomEffect::kCombine) << "pass " << c.pass;
-  EXPECT_EQ(bloom->calls.back().pass, BloomEffect::kCombine);
-  EXPECT_FALSE(bloom->bloomMaterial->TextureSlot("_SourceTex").renderTexture)
-      << "no pointer to the camera's picture is kept after the frame";
-
-  RecordingBloom& fresh = scene.CreateObject("Debug camera").AddComponent<RecordingBloom>();
-  bloom = &fresh;
-  Run(64, 64, 4, /*debug=*/true);
-  ASSERT_FALSE(bloom->calls.empty());
-  EXPECT_EQ(bloom->calls.back().pass, BloomEffect::kDebug);
-  EXPECT_EQ(bloom->calls.back().dst, destination.get());
-  for (const DrawCall& c : bloom->calls) {
-    EXPECT_FALSE(c.sourceBound) << "pass " << c.pass;
-    EXPECT_NE(c.pass, BloomEffect::kCombine);
+TEST_F(BloomEffectTest, TheLastPassAddsTheGlowOntoTheDestinationOrInDebugModeReplacesIt) {
+  struct Case {
+    const char* name;
+    bool debug;
+    int lastPass;
+    engine::BlendMode blend;
+  };
+  const Case cases[] = {
+      {"combine", false, BloomEffect::kCombine, engine::BlendMode::Additive},
+      {"debug", true, BloomEffect::kDebug, engine::BlendMode::Off},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(64, 64, 4, c.debug);
+    ASSERT_FALSE(bloom->calls.empty());
+    EXPECT_EQ(bloom->calls.back().pass, c.lastPass);
+    EXPECT_EQ(bloom->calls.back().dst, destination.get());
+    EXPECT_EQ(bloom->bloomShader->passes[static_cast<size_t>(c.lastPass)].blend, c.blend);
+    for (const DrawCall& d : bloom->calls) {
+      EXPECT_FALSE(d.sourceBound) << "pass " << d.pass << " samples only the glow levels";
+      if (&d != &bloom->calls.back()) {
+        EXPECT_NE(d.dst, destination.get()) << "pass " << d.pass;
+      }
+    }
   }
-  EXPECT_FALSE(bloom->bloomMaterial->HasProperty("_SourceTex"));
+  // Adding is what lets the camera hand over its own target as source and destination.
+  EXPECT_TRUE(bloom->RendersImageInPlace());
 }
 
 TEST_F(BloomEffectTest, ShaderAndMaterialAreMadeOnceAndCarryTheThreshold) {

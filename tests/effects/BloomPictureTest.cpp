@@ -3,6 +3,8 @@
 // gem and a ring glow in their own colours while a brightly lit wall does not,
 // debug mode shows the glow alone, and an image effect without a material
 // leaves the picture as it is. Relies on RenderFixture (offscreen GL).
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "effects/ApplyImageEffect.h"
@@ -85,6 +87,27 @@ TEST_F(BloomPictureTest, RingGlowsIntoTheDarkAroundItWithBloomOnly) {
   EXPECT_GT(on, off + 0.05f) << "off " << off << ", on " << on;
   // Far from the ring the picture is untouched.
   EXPECT_NEAR(Level(2, 2), kBackground, 0.03f);
+  EXPECT_EQ(engine::RenderTexture::temporariesInUse(), 0u);
+}
+
+// The bloom adds its glow in the camera's own target when it is the only effect; after another
+// effect it gets separate textures and copies the picture over first. Both show the same frame.
+TEST_F(BloomPictureTest, TheGlowIsTheSameInPlaceAndAfterAnotherEffect) {
+  BuildRing();
+  // An image effect without a material draws nothing, so the bloom after it sees the same
+  // picture, but in a texture of its own.
+  ApplyImageEffect& before = camera->gameObject().AddComponent<ApplyImageEffect>();
+  AddBloom();
+  RenderFrame();
+  const std::vector<uint8_t> chained = pixels;
+
+  before.SetEnabled(false);
+  RenderFrame();
+  int worst = 0;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    if (i % 4 != 3) worst = std::max(worst, std::abs(pixels[i] - chained[i]));
+  EXPECT_LE(worst, 1) << "the glow added in place differs from the one after a copy";
+  EXPECT_GT(Mean(Halo(4)), kBackground + 0.05f) << "and there is a glow";
   EXPECT_EQ(engine::RenderTexture::temporariesInUse(), 0u);
 }
 
