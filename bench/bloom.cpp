@@ -1,8 +1,8 @@
 // Cost of the bloom on a rendered run frame at 1280 x 720 offscreen GL: the
 // main scene a second into a run, drawn again and again with the main camera's
-// bloom on and then off, alternating in the same run so both see the same
-// machine load. Relies on the game's components, the source content and the
-// window backend (SDL offscreen driver).
+// bloom off, on, and on with one level only, alternating in the same run so all
+// see the same machine load. Relies on the game's components, the source
+// content and the window backend (SDL offscreen driver).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -107,7 +107,10 @@ void BM_RunFrameBloomVersusNoBloom(benchmark::State& state) {
     state.SkipWithError("the main camera has no bloom");
     return;
   }
-  double onWall = 0, offWall = 0, onCpu = 0, offCpu = 0;
+  // Besides the scene's own levels, the bloom with one level only: the prefilter and the
+  // combine that any glow needs, which shows how much of the cost the level chain is.
+  const int levels = run->bloom->iterations;
+  double onWall = 0, offWall = 0, oneWall = 0, onCpu = 0, offCpu = 0;
   int rounds = 0;
   for (auto _ : state) {
     run->bloom->SetEnabled(false);
@@ -116,16 +119,22 @@ void BM_RunFrameBloomVersusNoBloom(benchmark::State& state) {
     run->bloom->SetEnabled(true);
     TimeRenders(*run, 3);
     const FrameTimes on = TimeRenders(*run, 20);
+    run->bloom->iterations = 1;
+    TimeRenders(*run, 3);
+    const FrameTimes one = TimeRenders(*run, 20);
+    run->bloom->iterations = levels;
     offWall += off.wall, offCpu += off.cpu, onWall += on.wall, onCpu += on.cpu;
+    oneWall += one.wall;
     ++rounds;
   }
   state.counters["off_wall_ms"] = offWall / rounds * 1e3;
   state.counters["bloom_wall_ms"] = onWall / rounds * 1e3;
   state.counters["wall_ratio"] = onWall / offWall;
+  state.counters["one_level_wall_ratio"] = oneWall / offWall;
   state.counters["off_cpu_ms"] = offCpu / rounds * 1e3;
   state.counters["bloom_cpu_ms"] = onCpu / rounds * 1e3;
   state.counters["cpu_ratio"] = onCpu / offCpu;
-  state.counters["iterations_setting"] = run->bloom->iterations;
+  state.counters["iterations_setting"] = levels;
   run->scene.reset();
   run->backend.reset();
 }
