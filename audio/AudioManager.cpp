@@ -123,7 +123,7 @@ void AudioManager::PlayCopterUp() {
   CopterUP->clip = helicopterUP;
   started = true;
   StartCrossFade(CopterDown, CopterUP, true);
-  StartRoutine(Repeat(CopterUP));
+  StartRepeat(CopterUP, repeatUp_);
 }
 
 void AudioManager::PlayCopterDown() {
@@ -132,13 +132,19 @@ void AudioManager::PlayCopterDown() {
   CopterDown->clip = helicopterDOWN;
   started = false;
   StartCrossFade(CopterUP, CopterDown, false);
-  StartRoutine(Repeat(CopterDown));
+  StartRepeat(CopterDown, repeatDown_);
 }
 
 void AudioManager::StartCrossFade(engine::Ref<engine::AudioSource> from,
                                   engine::Ref<engine::AudioSource> to, bool dir) {
   if (wait) StopRoutine(wait);
   wait = StartRoutine(CopterTransition(from, to, dir, kCopterFadeSeconds));
+}
+
+void AudioManager::StartRepeat(engine::Ref<engine::AudioSource> source,
+                               engine::RoutineHandle& repeat) {
+  if (repeat) StopRoutine(repeat);
+  repeat = StartRoutine(Repeat(std::move(source)));
 }
 
 void AudioManager::StopCopterBeat() {

@@ -89,6 +89,14 @@ class AudioManager : public engine::Behaviour {
   engine::Routine Repeat(engine::Ref<engine::AudioSource> source);
   void StartCrossFade(engine::Ref<engine::AudioSource> from, engine::Ref<engine::AudioSource> to,
                       bool dir);
+  // Starts the repeat routine on `source` in place of the one still waiting there, if any.
+  // A rise or fall that starts before the last one's clip has ended would otherwise leave
+  // the older routine waiting on a source that by then loops: one more for every quick tap.
+  void StartRepeat(engine::Ref<engine::AudioSource> source, engine::RoutineHandle& repeat);
+
+  // The repeat routine waiting on each rotor source.
+  engine::RoutineHandle repeatUp_;
+  engine::RoutineHandle repeatDown_;
 };
 
 }  // namespace aerolune

@@ -201,6 +201,33 @@ TEST_F(AudioManagerFixture, AReleaseDuringARiseTakesEffectWhenTheFadeEnds) {
   EXPECT_EQ(up().clip, manager->helicopterUP);
 }
 
+// A rise variant longer than two fades (as the game's is, at 60 frames a second and above):
+// a quick release and hold starts the next rise while the first one's clip still plays.
+TEST_F(AudioManagerFixture, ARiseBeforeTheLastRiseEndedHandsOverOnceAndLeavesNoRoutine) {
+  manager->helicopterUP = Clip("helicopterUP", 4.0f);
+  manager->PlayCopter();
+  manager->PlayCopterUp();
+  ASSERT_GT(FramesUntilGranted(
+                scene, [&] { manager->PlayCopterDown(); }, [&] { return !manager->started; }),
+            0);
+  ASSERT_GT(FramesUntilGranted(
+                scene, [&] { manager->PlayCopterUp(); }, [&] { return manager->started; }),
+            0);
+  ASSERT_EQ(rec->Names(),
+            (Strings{"helicopter", "helicopterUP", "helicopterDOWN", "helicopterUP"}));
+
+  // Past the restarted rise: each source has handed over to the steady loop once, and
+  // nothing is left waiting for a clip that already ended.
+  Frames(static_cast<int>(4.0f * 64) + 200);
+  EXPECT_EQ(rec->Names(), (Strings{"helicopter", "helicopterUP", "helicopterDOWN", "helicopterUP",
+                                   "helicopter", "helicopter"}));
+  EXPECT_EQ(up().clip, manager->helicopter);
+  EXPECT_TRUE(up().loop);
+  EXPECT_EQ(down().clip, manager->helicopter);
+  EXPECT_TRUE(down().loop);
+  EXPECT_EQ(scene.routines().Count(), 0u);
+}
+
 TEST_F(AudioManagerFixture, StopCopterBeatDuringARiseKeepsStartedUntilTheNextSteadyRotor) {
   manager->PlayCopter();
   manager->PlayCopterUp();
