@@ -44,6 +44,11 @@ void GemController::OnConsume() {
     ReturnToPool();
 }
 
+void GemController::MakeRoomUnderCamera(engine::Scene& scene, int gems) {
+  if (engine::Camera* cam = engine::Camera::main(scene))
+    cam->transform().ReserveChildren(cam->transform().childCount() + gems);
+}
+
 engine::Routine GemController::MoveToUI() {
   for (;;) {
     if (transform().localScale().x <= 0.0f) {

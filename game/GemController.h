@@ -20,6 +20,10 @@ class GemController : public engine::Behaviour, public IPoolable {
   void OnRemoveFromPool() override;
   void OnAddToPool() override;
   void OnConsume();
+  // A consumed gem is parented to the main camera and stays there once pooled: the camera
+  // keeps room for `gems` more children than it has, asked while gems are handed out, so
+  // that a centre pass never grows its child list.
+  static void MakeRoomUnderCamera(engine::Scene& scene, int gems);
   engine::Routine MoveToUI();
 
   void Update() override;

@@ -185,6 +185,9 @@ RingController* StageManager::GenerateRing(int xpos, float height) {
   if (GameManager::instance && GameManager::instance->streak > 2 && gems) {
     GemController& gem = gems->Remove();
     gem.SetPool(gems);
+    // Every gem made may end up under the camera.
+    GemController::MakeRoomUnderCamera(
+        scene(), static_cast<int>(gems->pooledCount() + gems->unpooledCount()));
     gem.transform().SetPosition(at);
     ring.gem = gem;
   }

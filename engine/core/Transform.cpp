@@ -170,6 +170,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   scene().RefreshActive(gameObject());
 }
 
+void Transform::ReserveChildren(int count) {
+  if (count > 0) children_.reserve(static_cast<size_t>(count));
+}
+
 Transform& Transform::root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;

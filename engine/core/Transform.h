@@ -71,6 +71,8 @@ class Transform : public Component {
   void SetParent(Transform* parent, bool worldPositionStays = true);
   Transform& root();
   int childCount() const { return static_cast<int>(children_.size()); }
+  // Room for `count` children, so that parenting up to that many here takes no memory.
+  void ReserveChildren(int count);
   Transform* GetChild(int index) const;
   // A child by name, or a path of names joined by '/', such as "Panel/Confirm".
   Transform* Find(std::string_view path) const;
