@@ -1,4 +1,5 @@
-// Per-thread free lists of routine frames by size class. Under AddressSanitizer
+// Per-thread free lists of routine frames: one list of small blocks that every
+// short routine shares, and lists by size class for larger ones. Under AddressSanitizer
 // every frame goes to the heap, so a use after the end of a routine is still caught.
 // Relies on the standard library only.
 #include "engine/core/RoutineFrames.h"
@@ -24,6 +25,12 @@ constexpr bool kPooled = true;
 
 constexpr std::size_t kStep = 64;
 constexpr std::size_t kClasses = 64;  // frames up to 4 KB are kept; larger ones are rare
+// The game's routines are short: their frames all fit one small block, whatever their
+// exact sizes under one compiler or another, so they share one list. It is filled with a
+// thread's lists with as many blocks as the scheduler makes states in advance: that many
+// routines can run at once before either takes memory during play.
+constexpr std::size_t kSmallBlock = 256;
+constexpr int kSmallBlocksMade = 16;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -32,8 +39,25 @@ struct FreeBlock {
 // Set once a thread's lists are gone: frames of objects torn down after them go to the heap.
 thread_local bool t_listsGone = false;
 
+// The class of a size, or kClasses when it is not kept; every small frame is class 0.
+std::size_t ClassOf(std::size_t size) {
+  return size <= kSmallBlock ? 0 : (size - 1) / kStep;
+}
+
+std::size_t BlockSize(std::size_t c) {
+  return c == 0 ? kSmallBlock : (c + 1) * kStep;
+}
+
 struct FreeLists {
   std::array<FreeBlock*, kClasses> heads{};
+  FreeLists() {
+    for (int i = 0; i < kSmallBlocksMade; ++i) Push(0, ::operator new(kSmallBlock));
+  }
+  void Push(std::size_t c, void* block) {
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = heads[c];
+    heads[c] = b;
+  }
   ~FreeLists() {
     t_listsGone = true;
     for (FreeBlock* head : heads)
@@ -50,11 +74,6 @@ FreeLists& Lists() {
   return lists;
 }
 
-// The class of a size, or kClasses when it is not kept.
-std::size_t ClassOf(std::size_t size) {
-  return size == 0 ? 0 : (size - 1) / kStep;
-}
-
 }  // namespace
 
 void* RoutineFrames::Allocate(std::size_t size) {
@@ -67,12 +86,8 @@ void* RoutineFrames::Allocate(std::size_t size) {
   }
   // A routine started once is often started again while it still runs: a few
   // blocks are put by for it.
-  for (int i = 0; i < 3; ++i) {
-    auto* spare = static_cast<FreeBlock*>(::operator new((c + 1) * kStep));
-    spare->next = head;
-    head = spare;
-  }
-  return ::operator new((c + 1) * kStep);
+  for (int i = 0; i < 3; ++i) Lists().Push(c, ::operator new(BlockSize(c)));
+  return ::operator new(BlockSize(c));
 }
 
 void RoutineFrames::Release(void* block, std::size_t size) noexcept {
@@ -81,10 +96,7 @@ void RoutineFrames::Release(void* block, std::size_t size) noexcept {
     ::operator delete(block);
     return;
   }
-  auto* b = static_cast<FreeBlock*>(block);
-  FreeBlock*& head = Lists().heads[c];
-  b->next = head;
-  head = b;
+  Lists().Push(c, block);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Memory for routine frames, kept for reuse: a game that starts the same few
-// routines every frame or two allocates nothing once they have run once.
+// routines every frame or two allocates nothing for them, and short routines find
+// blocks made with the first one.
 // Relies on the standard library only.
 #pragma once
 
