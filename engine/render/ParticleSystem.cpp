@@ -60,12 +60,21 @@ void ParticleSystem::Play() {
     time_ = 0.0f;
     emitDebt_ = 0.0f;
     emitting_ = true;
+    // Room for what one lifetime of emission keeps alive, so that a trail does not grow
+    // its list step by step over the first lifetime of every run.
+    particles_.reserve(SteadyCount());
     // Bursts at time 0 belong to the first step, which covers [0, dt).
   }
 }
 
 void ParticleSystem::Pause() {
   paused_ = true;
+}
+
+size_t ParticleSystem::SteadyCount() const {
+  double count = std::ceil(std::max(emissionRate, 0.0f) * std::max(startLifetime, 1e-4f)) + 1.0;
+  for (const ParticleBurst& b : bursts) count += std::max(b.count, 0);
+  return static_cast<size_t>(std::min(count, static_cast<double>(std::max(maxParticles, 0))));
 }
 
 void ParticleSystem::Stop() {

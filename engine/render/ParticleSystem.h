@@ -85,6 +85,8 @@ class ParticleSystem : public Behaviour {
  private:
   void EnsureRandom();
   void EmitOne();
+  // About as many particles as steady emission keeps alive at once, at most maxParticles.
+  size_t SteadyCount() const;
   glm::vec3 VelocityOverLifetime(float t) const;
 
   std::vector<Particle> particles_;
