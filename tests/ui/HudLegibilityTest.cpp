@@ -2,10 +2,6 @@
 // outline keeps dark pixels around the white digits, which vanish into the white without it.
 // Relies on the shipped Global template, the game's registration and SDL's offscreen driver.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <memory>
 
@@ -20,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "tests/support/OffscreenGl.h"
 
 namespace {
 
@@ -33,12 +30,6 @@ struct Counts {
 class HudLegibility : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-#ifdef __SANITIZE_ADDRESS__
-    // Mesa's per-context blocks come from JIT frames LeakSanitizer cannot name.
-    __lsan_disable();
-    lsanDisabled_ = true;
-#endif
     engine::Resources::SetRoot(engine::ContentRoot());
     aerolune::RegisterEverything();
     engine::Time::Reset();
@@ -52,9 +43,6 @@ class HudLegibility : public ::testing::Test {
   void TearDown() override {
     scene.reset();
     backend.reset();
-#ifdef __SANITIZE_ADDRESS__
-    if (lsanDisabled_) __lsan_enable();
-#endif
   }
 
   // The gem overlay over a white screen; the pixels inside the gem count's box.
@@ -93,11 +81,9 @@ class HudLegibility : public ::testing::Test {
     return counts;
   }
 
+  engine::testing::OffscreenGl gl;
   std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>();
   std::unique_ptr<engine::WindowBackend> backend;
-
- private:
-  bool lsanDisabled_ = false;
 };
 
 TEST_F(HudLegibility, TheGemCountKeepsADarkRimOverWhite) {

@@ -4,10 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <filesystem>
 #include <functional>
@@ -27,6 +23,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/render/WindowBackend.h"
+#include "tests/support/OffscreenGl.h"
 
 namespace engine::testing {
 
@@ -36,15 +33,6 @@ class RenderFixture : public ::testing::Test {
   static constexpr int kHeight = 120;
 
   void SetUp() override {
-    // Picture tests never need a visible window.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-#ifdef __SANITIZE_ADDRESS__
-    // Mesa keeps a few small blocks per context past its end (a bare SDL context
-    // shows the same); they come from JIT frames LeakSanitizer cannot name, so the
-    // GL part of these tests is left out of leak checking.
-    __lsan_disable();
-    lsanDisabled_ = true;
-#endif
     Time::Reset();
     RegisterRenderComponents();
     RegisterRenderLoaders();
@@ -60,9 +48,6 @@ class RenderFixture : public ::testing::Test {
   void TearDown() override {
     scene.reset();
     backend.reset();
-#ifdef __SANITIZE_ADDRESS__
-    if (lsanDisabled_) __lsan_enable();
-#endif
   }
 
   static std::shared_ptr<Material> MakeMaterial(const std::string& shader, Color color) {
@@ -126,13 +111,11 @@ class RenderFixture : public ::testing::Test {
     return path;
   }
 
+  OffscreenGl gl;
   std::unique_ptr<Scene> scene = std::make_unique<Scene>();
   std::unique_ptr<WindowBackend> backend;
   std::function<void(UIDrawList&)> ui;
   std::vector<uint8_t> pixels;
-
- private:
-  bool lsanDisabled_ = false;
 };
 
 // Colour matchers with a tolerance wide enough for filtering and rounding.
