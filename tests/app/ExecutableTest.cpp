@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/platform/Paths.h"
+#include "tests/support/Noise.h"
 #include "tests/support/Shell.h"
 
 namespace {
@@ -149,12 +150,7 @@ TEST_F(ExecutableTest, BrokenContentStopsStartUpAndWritesNoPreferences) {
 // Content that breaks only when the window is made or a frame first uses it ends the same way
 // as a broken template: one line naming the file, exit 1, headless and windowed alike.
 TEST_F(ExecutableTest, ContentFirstUsedByTheWindowOrAFrameStopsTheGame) {
-  std::string noise(100 * 1024, '\0');
-  uint32_t state = 7;
-  for (char& c : noise) {
-    state = state * 1664525u + 1013904223u;
-    c = static_cast<char>(state >> 24);
-  }
+  const std::string noise = aerolune::test::NoiseBytes(100 * 1024, 7);
   struct Case {
     const char* name;
     const char* file;  // under content/; written with text, or removed when text is null

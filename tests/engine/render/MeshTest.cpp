@@ -15,6 +15,7 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/ObjImporter.h"
 #include "engine/render/Render.h"
+#include "tests/support/Noise.h"
 
 namespace engine {
 namespace {
@@ -127,12 +128,7 @@ TEST(ObjImport, UnreadableFilesNameTheFile) {
 
 // Bad OBJ text is a content error naming the file and what is wrong, never a crash.
 TEST(ObjImport, BrokenFilesAreContentErrors) {
-  std::string random(100 * 1024, '\0');
-  uint32_t state = 12345;
-  for (char& c : random) {
-    state = state * 1664525u + 1013904223u;
-    c = static_cast<char>(state >> 24);
-  }
+  const std::string random = aerolune::test::NoiseBytes(100 * 1024, 12345);
   const struct {
     const char* name;
     std::string text;
