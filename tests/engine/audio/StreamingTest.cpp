@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(__FILE__).parent_path() / "fixtures";
+const fs::path kFixtures = AEROLUNE_AUDIO_FIXTURES;
 const std::string kMono = (kFixtures / "tone-mono-44k.ogg").string();
 const std::string kStereo22k = (kFixtures / "tone-stereo-22k.ogg").string();
 
