@@ -57,7 +57,7 @@ void Autopilot::Release() {
 
 void Autopilot::Feed(engine::Scene& scene) {
   const GameManager* gm = GameManager::instance.Get();
-  const UIManager* ui = gm ? gm->uiManager.Get() : nullptr;
+  const UIManager* ui = gm ? engine::RefCast<UIManager>(gm->uiManager).Get() : nullptr;
   if (!ui) return;
   const float now = engine::Time::unscaledTime();
   if (tapping_) {

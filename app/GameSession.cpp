@@ -13,6 +13,7 @@
 
 #include "app/Registration.h"
 #include "app/Replay.h"
+#include "app/RunSummary.h"
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/android/DesktopAndroidHelper.h"
 #include "engine/audio/Audio.h"
@@ -34,7 +35,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "game/RequiredResources.h"
-#include "game/RunSummary.h"
 
 namespace aerolune {
 

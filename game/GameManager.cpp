@@ -11,8 +11,6 @@
 #include <cmath>
 
 #include "audio/AudioManager.h"
-#include "customization/PreviewModel.h"
-#include "effects/TextureWrap.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -27,21 +25,22 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SystemInfo.h"
 #include "game/CameraManager.h"
-#include "game/CatalogRules.h"
-#include "game/ColourCycle.h"
-#include "game/DateStamp.h"
-#include "game/GemBank.h"
-#include "game/HiddenGemCounter.h"
+#include "game/IUIManager.h"
 #include "game/PlayerController.h"
-#include "game/Saturating.h"
-#include "game/SavedKeys.h"
+#include "game/PreviewModel.h"
 #include "game/StageManager.h"
-#include "game/StreakRules.h"
+#include "rules/CatalogRules.h"
+#include "rules/ColourCycle.h"
+#include "rules/DateStamp.h"
+#include "rules/GemBank.h"
+#include "rules/HiddenGemCounter.h"
+#include "rules/RemoteConfig.h"
+#include "rules/Saturating.h"
+#include "rules/SavedKeys.h"
+#include "rules/StreakRules.h"
 #include "services/ParseHelper.h"
-#include "services/RemoteConfig.h"
 #include "services/SendMsgAndroidUtil.h"
 #include "services/ThirdPartyHelper.h"
-#include "ui/UIManager.h"
 
 namespace aerolune {
 
@@ -283,7 +282,7 @@ void GameManager::BlendStage() {
   if (darkPiece) darkPiece->SetColor(c.dark);
   if (engine::Camera* cam = engine::Camera::main(scene())) cam->backgroundColor = c.background;
   engine::RenderSettings::Instance().fogColor = c.background;
-  if (TextureWrap::instance) TextureWrap::instance->ChangeColour(c.light);
+  stageColourChanged.Emit(c.light);
   currentHue = ColourCycle::NextHue(currentHue);
 }
 
@@ -309,7 +308,7 @@ void GameManager::Register(CameraManager& camera) {
 void GameManager::Register(StageManager& stage) {
   stageManager = &stage;
 }
-void GameManager::Register(UIManager& ui) {
+void GameManager::Register(IUIManager& ui) {
   uiManager = &ui;
 }
 void GameManager::Register(PlayerController& player) {
@@ -319,7 +318,7 @@ void GameManager::Register(PlayerController& player) {
 void GameManager::Unregister(const StageManager& stage) {
   if (stageManager.Get() == &stage) stageManager = nullptr;
 }
-void GameManager::Unregister(const UIManager& ui) {
+void GameManager::Unregister(const IUIManager& ui) {
   if (uiManager.Get() == &ui) uiManager = nullptr;
 }
 void GameManager::Unregister(const PlayerController& player) {

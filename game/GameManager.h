@@ -13,16 +13,17 @@
 
 #include <glm/glm.hpp>
 
-#include "customization/Skin.h"
-#include "customization/Trail.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Gradient.h"
-#include "game/GemBank.h"
-#include "game/WordBank.h"
+#include "rules/GemBank.h"
+#include "rules/Skin.h"
+#include "rules/Trail.h"
+#include "rules/WordBank.h"
 
 namespace engine {
 class Material;
@@ -36,7 +37,7 @@ class CameraManager;
 class StageManager;
 class PlayerController;
 class SkinBehaviour;
-class UIManager;
+class IUIManager;
 
 class GameManager : public engine::Behaviour {
  public:
@@ -45,7 +46,7 @@ class GameManager : public engine::Behaviour {
   // Set by the components themselves when they are created.
   engine::Ref<CameraManager> cameraManager;
   engine::Ref<StageManager> stageManager;
-  engine::Ref<UIManager> uiManager;
+  engine::Ref<IUIManager> uiManager;
   engine::Ref<PlayerController> playerController;
 
   // Designer values.
@@ -97,6 +98,10 @@ class GameManager : public engine::Behaviour {
   engine::Ref<engine::Transform> previewTrail;
   engine::Ref<SkinBehaviour> skinPreview;
 
+  // The corridor's light colour at every step of the colour cycle, after the pieces, the camera
+  // and the fog have taken it: the backdrop above the run subscribes.
+  engine::Signal<const engine::Color&> stageColourChanged;
+
   // Commands.
   void StartGame();
   void GameOver();
@@ -115,10 +120,10 @@ class GameManager : public engine::Behaviour {
   // when it goes (only while it is still the one linked).
   void Register(CameraManager& camera);
   void Register(StageManager& stage);
-  void Register(UIManager& ui);
+  void Register(IUIManager& ui);
   void Register(PlayerController& player);
   void Unregister(const StageManager& stage);
-  void Unregister(const UIManager& ui);
+  void Unregister(const IUIManager& ui);
   void Unregister(const PlayerController& player);
   // The hidden gem grant's counter (`code`): a mute toggle on the main menu,
   // crediting the grant when it completes the sequence (returned true), and an

@@ -7,8 +7,6 @@
 
 #include "engine/content/Fields.h"
 
-#include "customization/CustomizeController.h"
-#include "customization/PreviewCarousel.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -20,14 +18,16 @@
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
-#include "game/Saturating.h"
-#include "game/SavedKeys.h"
+#include "rules/RemoteConfig.h"
+#include "rules/Saturating.h"
+#include "rules/SavedKeys.h"
 #include "services/ParseHelper.h"
-#include "services/RemoteConfig.h"
 #include "services/SendMsgAndroidUtil.h"
 #include "services/ThirdPartyHelper.h"
 #include "ui/Confirmation.h"
+#include "ui/CustomizeController.h"
 #include "ui/MainMenuController.h"
+#include "ui/PreviewCarousel.h"
 #include "ui/RateUs.h"
 #include "ui/UISound.h"
 

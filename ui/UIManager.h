@@ -22,10 +22,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "game/IUIManager.h"
+#include "rules/RateUsPacing.h"
 #include "ui/Confirmation.h"
 #include "ui/InGameMessages.h"
 #include "ui/MainMenuController.h"
-#include "ui/RateUsPacing.h"
 #include "ui/RateUsRecord.h"
 #include "ui/ReviveCountdown.h"
 #include "ui/UIType.h"
@@ -33,7 +34,7 @@
 
 namespace aerolune {
 
-class UIManager : public engine::Behaviour {
+class UIManager : public IUIManager {
  public:
   // Template paths, in the order they are loaded.
   static constexpr const char* kGlobalPath = "Prefabs/UI/Global";
@@ -81,7 +82,7 @@ class UIManager : public engine::Behaviour {
   View* rateUs() const { return rateUs_.Get(); }
   int timesShown() const { return rateRecord_.timesShown(); }
   bool rated() const { return rateRecord_.rated(); }
-  engine::RectTransform* gemIcon() const { return gemIcon_.Get(); }
+  engine::RectTransform* gemIcon() const override { return gemIcon_.Get(); }
   bool revivePressed() const { return revivePressed_; }
   bool doublePressed() const { return doublePressed_; }
   // This game-over screen's revive offer has revived once; a later answer to it is not another.
@@ -92,20 +93,20 @@ class UIManager : public engine::Behaviour {
   float sessionStart() const { return sessionStart_; }
 
   // Screen flow.
-  void StartGame();
-  void GameOver() { loadGameOverScreen(); }
-  void RestartGame();
+  void StartGame() override;
+  void GameOver() override { loadGameOverScreen(); }
+  void RestartGame() override;
   void OpenCustomize();
   void LoadMainFromCustomization();
   void loadConfirmationScreen(std::function<void()> call);
-  void BackButtonPressed();
+  void BackButtonPressed() override;
   void Resume();
-  void setScore(int score);
-  void setGems(int amount, int added);
+  void setScore(int score) override;
+  void setGems(int amount, int added) override;
 
   // Messages and the revive and double-gems flow.
-  void StreakMessage(int points, const std::string& word);
-  void GainGem();
+  void StreakMessage(int points, const std::string& word) override;
+  void GainGem() override;
   void RevivePressed();
   void DoublePressed();
   void Revive();
