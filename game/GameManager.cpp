@@ -1,8 +1,8 @@
 // GameManager: starts, ends, revives and restarts runs and keeps their state,
 // applying the rules of StreakRules, GemBank, ColourCycle, HiddenGemCounter
 // and CatalogRules and building the preview through PreviewModel. Relies on
-// the stage, player, camera and screen managers, the preference store, the
-// renderer's materials and cameras, the service hub and the Android bridge.
+// the stage, player and camera, the screens through IUIManager, the preference
+// store, the renderer's materials and cameras, the service hub and the Android bridge.
 #include "game/GameManager.h"
 
 #include "engine/content/Fields.h"
@@ -78,7 +78,7 @@ void GameManager::Awake() {
 
   score = 0;
   auto& prefs = engine::Preferences::Instance();
-  gems = GemBank::Load();
+  gemBank.Read();
   highscore = prefs.GetInt(saved::kHighscore.name, saved::kHighscore.fallback);
 
   bounce = engine::Resources::Load<engine::PhysicMaterial>(kBouncePath);
@@ -106,10 +106,8 @@ void GameManager::LoadCatalog() {
 
 void GameManager::ResolveChosenItems() {
   auto& prefs = engine::Preferences::Instance();
-  unlockedBodiesStr = prefs.GetString(saved::kUnlockedBodies.name, saved::kUnlockedBodies.fallback);
-  unlockedTrailsStr = prefs.GetString(saved::kUnlockedTrails.name, saved::kUnlockedTrails.fallback);
-  unlockedBodies = catalog::SplitAtSpaces(unlockedBodiesStr);
-  unlockedTrails = catalog::SplitAtSpaces(unlockedTrailsStr);
+  bodyUnlocks.Read(prefs.GetString(saved::kUnlockedBodies.name, saved::kUnlockedBodies.fallback));
+  trailUnlocks.Read(prefs.GetString(saved::kUnlockedTrails.name, saved::kUnlockedTrails.fallback));
   // A stored id that names no item reads as the default one, never past the end.
   if (customBody < 0 || customBody >= static_cast<int>(customBodies.size()))
     customBody = catalog::Resolve(
@@ -163,10 +161,9 @@ void GameManager::StartGame() {
   if (cameraManager && copter) cameraManager->setTarget(copter);
   if (audio) audio->PlayCopter();
   startTime = engine::Time::time();
-  streak = 0;
+  streakRules.Break();
   playing = true;
   code = HiddenGemCounter::RunStarted(code);
-  specialStreak = 0;
 }
 
 engine::GameObject* GameManager::LoadHelicopter() {
@@ -195,8 +192,7 @@ void GameManager::Revive() {
   SendMsgAndroidUtil::ClickOpenUIBtn("Revive", true);
   if (engine::GameObject* copter = LoadHelicopter())
     copter->transform().SetPosition(playerDeathPos);
-  streak = 0;
-  specialStreak = 0;
+  streakRules.Break();
   if (uiManager) uiManager->StartGame();
   StartRoutine("Blending", Blending());
   if (cameraManager && playerController) cameraManager->setTarget(&playerController->gameObject());
@@ -226,7 +222,7 @@ void GameManager::RestartGame() {
 void GameManager::AddToScore(int points) {
   if (IsCentrePass(points)) {
     ++centrePasses;
-    const CentrePass pass = ScoreCentrePass(streak, specialStreak, points);
+    const CentrePass pass = streakRules.CentrePassed(points);
     // Until the message and the sound are out, the streak reads uncapped (4 and
     // more from the fourth pass) and specialStreak has not moved on: the gem
     // pop-up asks CheckGemType as it starts.
@@ -241,12 +237,10 @@ void GameManager::AddToScore(int points) {
     points = pass.points;
     if (uiManager) uiManager->StreakMessage(points, word);
     if (AudioManager::instance) AudioManager::instance->Ring(streak);
-    streak = pass.streak;
-    specialStreak = pass.specialStreak;
+    streakRules.Apply(pass);
   } else {
     ++outerPasses;
-    specialStreak = 0;
-    streak = 0;
+    streakRules.Break();
     AudioManager* audio = AudioManager::instance.Get();
     if (audio && !audio->mute) audio->PlaySoundFX(audio->ringOuter, 1.0f);
   }
@@ -267,12 +261,11 @@ void GameManager::AddToScore() {
 }
 
 void GameManager::CancelStreak() {
-  streak = 0;
-  specialStreak = 0;
+  streakRules.Break();
 }
 
 void GameManager::AddToBank(int amount) {
-  gems = GemBank::Credit(gems, amount);
+  gemBank.Credit(amount);
   if (uiManager) uiManager->setGems(gems, amount);
 }
 
@@ -367,7 +360,7 @@ glm::vec3 GameManager::GemIconPosition() const {
 }
 
 bool GameManager::CheckGemType() {
-  return instance && IsSpecialGemStreak(instance->specialStreak);
+  return instance && instance->streakRules.SpecialGem();
 }
 
 // Bodies and trails change the same way; only their keys and fields differ.
@@ -376,7 +369,7 @@ struct GameManager::CatalogSlot {
   const char* unlockedKey;
   int& chosen;
   int& current;
-  std::string& unlockedText;
+  catalog::UnlockList& unlocks;
 };
 
 template <typename Item>
@@ -388,8 +381,7 @@ int GameManager::ChangeItem(const std::vector<std::shared_ptr<Item>>& items, con
   slot.chosen = index;
   if (unlocking) {
     // The id is stored before the gems are taken; the caller checked the funds.
-    slot.unlockedText += " " + custom.ID;
-    prefs.SetString(slot.unlockedKey, slot.unlockedText);
+    prefs.SetString(slot.unlockedKey, slot.unlocks.Add(custom.ID));
     VerifyPurchase(custom.price);
   }
   slot.current = index;
@@ -399,19 +391,19 @@ int GameManager::ChangeItem(const std::vector<std::shared_ptr<Item>>& items, con
 void GameManager::ChangeBody(const Skin& custom, bool unlocking) {
   ChangeItem(customBodies, custom, unlocking,
              {saved::kCustomBody.name, saved::kUnlockedBodies.name, customBody, currentBodyType,
-              unlockedBodiesStr});
+              bodyUnlocks});
   LoadCopterPreview();
 }
 
 void GameManager::ChangeTrail(const Trail& custom, bool unlocking) {
   ChangeItem(customTrails, custom, unlocking,
              {saved::kCustomTrail.name, saved::kUnlockedTrails.name, customTrail, currentTrailType,
-              unlockedTrailsStr});
+              trailUnlocks});
   LoadTrailPreview();
 }
 
 bool GameManager::VerifyPurchase(int price) {
-  if (!GemBank::Spend(gems, price)) return false;
+  if (!gemBank.Spend(price)) return false;
   if (uiManager) uiManager->setGems(gems, 0);
   return true;
 }

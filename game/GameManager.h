@@ -1,7 +1,9 @@
 // GameManager: the one shared hub of a run: score, streaks, the gem bank, the
 // colour cycle, start, game over, revive and restart, the catalog state and
-// the preview. The rules live in small classes it forwards to; other
-// components read its state and change it through named operations.
+// the preview. The rule classes hold the gem bank, the streaks and the unlock
+// lists, shown here under their own field names; other components read its
+// state and change it through named operations. The screens are reached
+// through IUIManager and the backdrop hears the stage colour by a signal.
 // Relies on the stage, player, camera and preview components, the preference
 // store and the Android bridge.
 #pragma once
@@ -20,8 +22,10 @@
 #include "engine/core/Signal.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Gradient.h"
+#include "rules/CatalogRules.h"
 #include "rules/GemBank.h"
 #include "rules/Skin.h"
+#include "rules/StreakRules.h"
 #include "rules/Trail.h"
 #include "rules/WordBank.h"
 
@@ -66,13 +70,20 @@ class GameManager : public engine::Behaviour {
   std::shared_ptr<engine::RenderTexture> preview;
   engine::Ref<engine::Transform> previewPad;
 
+  // The rules that own part of the state; the fields below show it under the names the
+  // other components read.
+  GemBank gemBank;
+  StreakRules streakRules;
+  catalog::UnlockList bodyUnlocks;
+  catalog::UnlockList trailUnlocks;
+
   // Run state.
   int score = 0;
   int highscore = 0;
-  int gems = 0;
+  int& gems = gemBank.gems;
   bool playing = false;
-  int streak = 0;
-  int specialStreak = 0;
+  int& streak = streakRules.streak;
+  int& specialStreak = streakRules.specialStreak;
   float startTime = 0.0f;
   glm::vec3 playerDeathPos{0.0f};
   engine::Ref<PlayerController> cleanup;
@@ -88,8 +99,8 @@ class GameManager : public engine::Behaviour {
   // Catalog state.
   std::vector<std::shared_ptr<Skin>> customBodies;
   std::vector<std::shared_ptr<Trail>> customTrails;
-  std::vector<std::string> unlockedBodies;
-  std::vector<std::string> unlockedTrails;
+  std::vector<std::string>& unlockedBodies = bodyUnlocks.ids;
+  std::vector<std::string>& unlockedTrails = trailUnlocks.ids;
   int customBody = -1;
   int customTrail = -1;
   int currentBodyType = 0;
@@ -147,13 +158,9 @@ class GameManager : public engine::Behaviour {
   // Catalog operations.
   void ChangeBody(const Skin& custom, bool unlocking);
   void ChangeTrail(const Trail& custom, bool unlocking);
-  bool CheckFunds(int price) const { return GemBank::CanAfford(gems, price); }
+  bool CheckFunds(int price) const { return gemBank.CanAfford(price); }
   bool VerifyPurchase(int price);
-  struct Comparator {
-    int Compare(const IPurchaseable& x, const IPurchaseable& y) const {
-      return x.GetPrice() - y.GetPrice();
-    }
-  };
+  using Comparator = catalog::Comparator;
 
   // Where a collected gem flies: the world position of the on-screen gem counter.
   glm::vec3 GemIconPosition() const;
@@ -186,8 +193,8 @@ class GameManager : public engine::Behaviour {
                  bool unlocking, CatalogSlot slot);
   void ResolveChosenItems();
 
-  std::string unlockedBodiesStr;
-  std::string unlockedTrailsStr;
+  std::string& unlockedBodiesStr = bodyUnlocks.text;
+  std::string& unlockedTrailsStr = trailUnlocks.text;
 };
 
 }  // namespace aerolune

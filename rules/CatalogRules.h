@@ -1,12 +1,16 @@
-// The catalog's bookkeeping rules: the stored unlock lists, which item a
-// stored id names, and the shop's order by price. The game manager keeps the
-// catalog state and applies these. Relies on IPurchaseable's price and ID.
+// The catalog's bookkeeping rules: the unlock lists (stored and as read at
+// start-up), which item a stored id names, and the shop's order by price. The
+// game manager holds the lists and shows them under their catalog names.
+// Relies on IPurchaseable's price and ID.
 #pragma once
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "rules/IPurchaseable.h"
 
 namespace aerolune {
 
@@ -15,6 +19,30 @@ namespace catalog {
 // A stored unlock list: every single space splits, and empty pieces stay
 // (they match no item).
 std::vector<std::string> SplitAtSpaces(const std::string& text);
+
+// The shop's order: negative when x is the cheaper (the game manager's `Comparator`).
+struct Comparator {
+  int Compare(const IPurchaseable& x, const IPurchaseable& y) const {
+    return x.GetPrice() - y.GetPrice();
+  }
+};
+
+// One kind's unlock list: the stored text, which grows with each purchase, and
+// the ids as read at start-up, which purchases later in the run leave alone.
+struct UnlockList {
+  std::string text;
+  std::vector<std::string> ids;
+
+  void Read(std::string stored) {
+    text = std::move(stored);
+    ids = SplitAtSpaces(text);
+  }
+  // The stored text with `id` added at its end, for the caller to store.
+  const std::string& Add(const std::string& id) {
+    text += " " + id;
+    return text;
+  }
+};
 
 // Cheapest first by `cmp.Compare(x, y)` (negative when x is cheaper); items of
 // one price keep no particular order.

@@ -1,7 +1,7 @@
-// The score and streak rules of a run as plain arithmetic: what a centre pass
-// adds and awards, how the time score counts whole seconds, and when a gem
-// is the special one. The game manager applies them to its run state.
-// Relies on nothing.
+// The score and streak rules of a run: what a centre pass adds and awards, how
+// the time score counts whole seconds, when a gem is the special one, and the
+// two streaks themselves, which the game manager shows as `streak` and
+// `specialStreak`. Relies on nothing.
 #pragma once
 
 #include <cstddef>
@@ -31,5 +31,28 @@ int WholeSecondsSince(float startTime, float now);
 inline bool IsSpecialGemStreak(int specialStreak) {
   return specialStreak > 0 && specialStreak % 4 == 0;
 }
+
+// The run's two streaks and the moves that change them.
+class StreakRules {
+ public:
+  int streak = 0;
+  int specialStreak = 0;
+
+  // What a centre pass worth `ringPoints` does from the streaks as they stand.
+  CentrePass CentrePassed(int ringPoints) const {
+    return ScoreCentrePass(streak, specialStreak, ringPoints);
+  }
+  // The streaks after the pass, once its message and sound are out.
+  void Apply(const CentrePass& pass) {
+    streak = pass.streak;
+    specialStreak = pass.specialStreak;
+  }
+  // An outer pass, a missed ring, a new run or a revive.
+  void Break() {
+    streak = 0;
+    specialStreak = 0;
+  }
+  bool SpecialGem() const { return IsSpecialGemStreak(specialStreak); }
+};
 
 }  // namespace aerolune

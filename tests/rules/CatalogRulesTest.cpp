@@ -16,12 +16,6 @@ std::shared_ptr<aerolune::Skin> Item(const char* id, int price) {
   return s;
 }
 
-struct ByPrice {
-  int Compare(const aerolune::IPurchaseable& x, const aerolune::IPurchaseable& y) const {
-    return x.GetPrice() - y.GetPrice();
-  }
-};
-
 TEST(CatalogRulesTest, EverySpaceSplitsAStoredList) {
   using List = std::vector<std::string>;
   struct Case {
@@ -49,7 +43,7 @@ TEST(CatalogRulesTest, AStoredIdFallsBackToTheDefaultThenToTheFirst) {
 
 TEST(CatalogRulesTest, TheShopListsTheCheapestFirst) {
   std::vector items = {Item("c", 300), Item("a", 0), Item("b", 150)};
-  catalog::SortByPrice(items, ByPrice{});
+  catalog::SortByPrice(items, catalog::Comparator{});
   EXPECT_EQ(items[0]->ID, "a");
   EXPECT_EQ(items[1]->ID, "b");
   EXPECT_EQ(items[2]->ID, "c");
