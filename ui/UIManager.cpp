@@ -110,12 +110,15 @@ void UIManager::SetPreviewActive(bool active, float orthographicSize) {
 std::string UIManager::currentScreenName() const {
   const View* v = currentUIView.Get();
   if (!v) return "";
-  if (v == static_cast<const View*>(main_.Get())) return "Main Menu";
-  if (v == gameScreen_.Get()) return "Game Screen";
-  if (v == gameover_.Get()) return "Game Over";
-  if (v == customize_.Get()) return "Customize Screen";
-  if (v == continueView_.Get()) return "Continue";
-  if (v == pause_.Get()) return "Pause";
+  const std::pair<const View*, ScreenTemplate> shown[] = {
+      {main_.Get(), ScreenTemplate::MainMenu},
+      {gameScreen_.Get(), ScreenTemplate::GameScreen},
+      {gameover_.Get(), ScreenTemplate::GameOver},
+      {customize_.Get(), ScreenTemplate::Customize},
+      {continueView_.Get(), ScreenTemplate::Continue},
+      {pause_.Get(), ScreenTemplate::Pause}};
+  for (const auto& [view, screen] : shown)
+    if (v == view) return std::string(ScreenName(screen));
   return v->gameObject().name();
 }
 

@@ -29,6 +29,7 @@
 #include "ui/MainMenuController.h"
 #include "ui/RateUsRecord.h"
 #include "ui/ReviveCountdown.h"
+#include "ui/ScreenTemplates.h"
 #include "ui/UIType.h"
 #include "ui/View.h"
 
@@ -37,15 +38,15 @@ namespace aerolune {
 class UIManager : public IUIManager {
  public:
   // Template paths, in the order they are loaded.
-  static constexpr const char* kGlobalPath = "Prefabs/UI/Global";
-  static constexpr const char* kMainMenuPath = "Prefabs/UI/Main Menu";
-  static constexpr const char* kGameScreenPath = "Prefabs/UI/Game Screen";
-  static constexpr const char* kGameOverPath = "Prefabs/UI/Game Over";
-  static constexpr const char* kCustomizePath = "Prefabs/UI/Customize Screen";
-  static constexpr const char* kContinuePath = "Prefabs/UI/Continue";
-  static constexpr const char* kPausePath = "Prefabs/UI/Pause";
-  static constexpr const char* kConfirmationPath = "Prefabs/UI/Confirmation";
-  static constexpr const char* kRateUsPath = "Prefabs/UI/Rate Us";
+  static constexpr const char* kGlobalPath = ScreenTemplatePath(ScreenTemplate::Global);
+  static constexpr const char* kMainMenuPath = ScreenTemplatePath(ScreenTemplate::MainMenu);
+  static constexpr const char* kGameScreenPath = ScreenTemplatePath(ScreenTemplate::GameScreen);
+  static constexpr const char* kGameOverPath = ScreenTemplatePath(ScreenTemplate::GameOver);
+  static constexpr const char* kCustomizePath = ScreenTemplatePath(ScreenTemplate::Customize);
+  static constexpr const char* kContinuePath = ScreenTemplatePath(ScreenTemplate::Continue);
+  static constexpr const char* kPausePath = ScreenTemplatePath(ScreenTemplate::Pause);
+  static constexpr const char* kConfirmationPath = ScreenTemplatePath(ScreenTemplate::Confirmation);
+  static constexpr const char* kRateUsPath = ScreenTemplatePath(ScreenTemplate::RateUs);
   // A resume after longer than this in the background begins a new session.
   static constexpr auto kSessionBreak = std::chrono::minutes(5);
   // Where the gem pop-up starts, from the overlay's anchor.
