@@ -180,8 +180,7 @@ int GameSession::Prepare(const Options& o) {
 
   engine::Input::Reset();
   if (!LoadInput()) {
-    stopped_ = true;
-    return 2;
+    return Fail(2);
   }
   const engine::ScriptHeader& header = engine::Input::script().header();
 
@@ -193,12 +192,16 @@ int GameSession::Prepare(const Options& o) {
     settings.LoadFolder((fs::path(engine::Resources::Root()) / "Settings").string());
   } catch (const std::exception& e) {
     engine::Log::Error(e.what());
-    stopped_ = true;
-    return 1;
+    return Fail(1);
   }
   settings.ApplyEnvironment();
-  for (const auto& s : header.settings) settings.Set(s.value.first, s.value.second);
-  for (const auto& [key, value] : o.settings) settings.Set(key, value);
+  // Each value this session sets is taken back when it ends, whatever was there before.
+  auto set = [&](const std::string& key, const std::string& value) {
+    priorSettings_.emplace_back(key, settings.GetOverride(key));
+    settings.Set(key, value);
+  };
+  for (const auto& s : header.settings) set(s.value.first, s.value.second);
+  for (const auto& [key, value] : o.settings) set(key, value);
 
   const uint64_t seed =
       o.seed ? *o.seed
@@ -221,8 +224,7 @@ int GameSession::Prepare(const Options& o) {
     backend_ = MakeBackend();
   } catch (const engine::ContentError& e) {
     engine::Log::Error(e.what());
-    stopped_ = true;
-    return 1;
+    return Fail(1);
   }
   engine::Input::SetScreenSize(backend_->width(), backend_->height());
   engine::Audio::Open(!backend_->hasWindow() && o.headless);
@@ -241,15 +243,11 @@ int GameSession::Prepare(const Options& o) {
     if (!missing.empty()) {
       for (const std::string& path : missing)
         engine::Log::Errorf("Required resource missing: {}", path);
-      scene_.reset();
-      stopped_ = true;
-      return 1;
+      return Fail(1);
     }
   } catch (const engine::ContentError& e) {
     engine::Log::Error(e.what());
-    scene_.reset();
-    stopped_ = true;
-    return 1;
+    return Fail(1);
   }
 
   roots_ = std::move(file.roots);
@@ -263,14 +261,10 @@ int GameSession::Begin() {
     ApplyRecordedPreferences(engine::Input::script(), engine::Preferences::Instance());
   } catch (const std::exception& e) {
     engine::Log::Error(e.what());
-    scene_.reset();
-    stopped_ = true;
-    return 2;
+    return Fail(2);
   }
   if (!options_.recordFile.empty() && !StartRecording(seed_)) {
-    scene_.reset();
-    stopped_ = true;
-    return 2;
+    return Fail(2);
   }
   if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(events_);
   scene_->Spawn(roots_);
@@ -316,11 +310,24 @@ bool GameSession::Frame(float dt, bool clampDt) {
 void GameSession::Stop() {
   if (stopped_) return;
   stopped_ = true;
-  if (!scene_) return;
-  if (recorder_) recorder_->Finish(frame_);
-  scene_->BroadcastApplicationQuit();
-  if (!options_.summaryPath.empty())
-    summaryFailed_ = !WriteSummary(options_.summaryPath, Summary());
+  if (scene_) {
+    if (recorder_) recorder_->Finish(frame_);
+    scene_->BroadcastApplicationQuit();
+    if (!options_.summaryPath.empty())
+      summaryFailed_ = !WriteSummary(options_.summaryPath, Summary());
+  }
+  TearDown();
+}
+
+int GameSession::Fail(int status) {
+  stopped_ = true;
+  TearDown();
+  return status;
+}
+
+void GameSession::TearDown() {
+  // Roots not yet spawned belong to the scene that goes next.
+  roots_.clear();
   scene_.reset();
   RemoveLocalAdNetwork();
   // Cached templates hold objects of their own; they go with the session.
@@ -331,6 +338,14 @@ void GameSession::Stop() {
   autopilot_.reset();
   if (ownsClock_) engine::WallClock::SetInstance(nullptr);
   ownsClock_ = false;
+  auto& settings = engine::Settings::Instance();
+  for (auto it = priorSettings_.rbegin(); it != priorSettings_.rend(); ++it) {
+    if (it->second)
+      settings.Set(it->first, *it->second);
+    else
+      settings.ClearOverride(it->first);
+  }
+  priorSettings_.clear();
 }
 
 bool GameSession::LoadInput() {

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Autopilot.h"
@@ -64,6 +66,13 @@ class GameSession {
   // The wall clock of a recorded or replayed run, and the recorder; false when the
   // recording cannot be written.
   bool StartRecording(uint64_t seed);
+  // A start that failed: undoes what it set up (see TearDown) and returns the status, so a
+  // later session in the same process starts clean.
+  int Fail(int status);
+  // Everything a start sets up but the preferences: the scene and its unspawned roots, the
+  // local ad network, the template cache, the sound device, the backend, the recorder, the
+  // autopilot, a replay's clock and the settings it overrode.
+  void TearDown();
 
   Options options_;
   engine::EventSystem events_;
@@ -74,6 +83,9 @@ class GameSession {
   std::unique_ptr<engine::InputRecorder> recorder_;
   std::unique_ptr<Autopilot> autopilot_;
   bool ownsClock_ = false;
+  // The settings this session set over the command line's and the script's, with what each
+  // key held before (nothing, or another override), to put back when it ends.
+  std::vector<std::pair<std::string, std::optional<std::string>>> priorSettings_;
   // Loaded, not yet in the world, between Prepare and Begin; and the seed chosen there.
   std::vector<engine::GameObject*> roots_;
   uint64_t seed_ = 0;

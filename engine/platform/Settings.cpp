@@ -121,6 +121,17 @@ void Settings::Set(const std::string& key, const std::string& value) {
   overrides_[key] = value;
 }
 
+std::optional<std::string> Settings::GetOverride(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  if (auto it = overrides_.find(key); it != overrides_.end()) return it->second;
+  return std::nullopt;
+}
+
+void Settings::ClearOverride(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  overrides_.erase(key);
+}
+
 std::map<std::string, std::string> Settings::Overridden() const {
   std::lock_guard lock(mutex_);
   std::map<std::string, std::string> out = overrides_;

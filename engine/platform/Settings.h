@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -23,6 +24,9 @@ class Settings {
   // Snapshot of every AEROLUNE_SETTING_* variable in the environment, replacing the last one.
   void ApplyEnvironment();
   void Set(const std::string& key, const std::string& value);
+  // What Set gave key, if anything; and taking it back, so a session can undo its own.
+  std::optional<std::string> GetOverride(const std::string& key) const;
+  void ClearOverride(const std::string& key);
   // What the build itself says (the preset's development flag, for one): the
   // weakest layer, below the content's files.
   void SetBuildDefault(const std::string& key, const std::string& value);
