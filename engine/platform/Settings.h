@@ -1,9 +1,9 @@
 // Build-time settings: content/Settings/*.json, overridden by the environment, then by the app.
 // Relies on nlohmann_json for the files and the process environment for overrides.
+// Loaded and read on the main thread only, so it takes no lock.
 #pragma once
 
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -52,7 +52,6 @@ class Settings {
  private:
   const std::string* Find(const std::string& key) const;
 
-  mutable std::mutex mutex_;
   std::map<std::string, std::string> fileValues_;
   std::map<std::string, std::string> environmentValues_;  // keyed by environment name
   std::map<std::string, std::string> overrides_;
