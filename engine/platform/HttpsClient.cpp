@@ -29,8 +29,10 @@ ServiceSlot<HttpsClient>& Slot() {
 double TimeoutSetting(const Settings& s, const char* key, double fallback) {
   const double seconds = s.GetFloat(key, fallback);
   if (HttpsOptions::ValidTimeout(seconds)) return seconds;
-  Log::Errorf("Settings: \"{}\" is {} seconds, not more than 0 and at most {}; using {}", key,
-              seconds, HttpsOptions::kMaxTimeoutSeconds, fallback);
+  Log::Errorf(
+      "Settings: \"{}\" is {} seconds; a network time-out must be more than 0 and at most {}; "
+      "using {}",
+      key, seconds, HttpsOptions::kMaxTimeoutSeconds, fallback);
   return fallback;
 }
 

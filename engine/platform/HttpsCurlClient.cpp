@@ -132,7 +132,7 @@ HttpResponse HttpsCurlClient::Get(const std::string& url, const HttpHeaders& hea
   for (const auto& [what, seconds] : {std::pair{"connect", options.connectTimeoutSeconds},
                                       std::pair{"total", options.totalTimeoutSeconds}})
     if (!HttpsOptions::ValidTimeout(seconds))
-      return Failure(fmt::format("the {} time-out of {} s is not more than 0 and at most {} s",
+      return Failure(fmt::format("the {} time-out of {} s must be more than 0 and at most {} s",
                                  what, seconds, HttpsOptions::kMaxTimeoutSeconds));
 
   if (const CURLcode init = GlobalInit(); init != CURLE_OK)
