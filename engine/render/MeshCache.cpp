@@ -48,7 +48,7 @@ struct Reader {
   size_t at = 0;
   bool Take(void* to, size_t n) {
     if (n > bytes.size() - at) return false;
-    std::memcpy(to, bytes.data() + at, n);
+    if (n) std::memcpy(to, bytes.data() + at, n);  // an empty vector's data() may be null
     at += n;
     return true;
   }
@@ -141,6 +141,8 @@ std::optional<Mesh> DecodeMeshCache(const std::vector<uint8_t>& bytes, const Mes
   uint32_t vertexCount = 0, indexCount = 0, subMeshCount = 0;
   if (!r.Get(vertexCount) || !r.Get(indexCount) || !r.Get(subMeshCount))
     return miss("is cut short");
+  // No OBJ the importer takes has no faces, so neither has any cache made from one.
+  if (vertexCount == 0 || indexCount == 0) return miss("holds no triangles");
   // Counts are checked against what is left before anything is sized by them.
   const size_t left = bytes.size() - r.at;
   if (subMeshCount > left / 12 || static_cast<uint64_t>(vertexCount) * sizeof(MeshVertex) +

@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"TrailingBytes", [](auto& b, MeshSource&) { b.push_back(0); }, false,
                    "is damaged"},
         // Resealed: the checks behind the checksum still hold on their own.
+        DamageCase{"NoTriangles", [](auto& b, MeshSource& s) { b = EncodeMeshCache(Mesh{}, s); },
+                   true, "holds no triangles"},
         DamageCase{"HugeVertexCount",
                    [](auto& b, MeshSource&) { std::memset(b.data() + 32, 0xff, 4); }, true,
                    "has counts larger"},
