@@ -42,7 +42,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
 
   app.add_flag("--headless", o.headless, "no window, no audio device (same game, same content)");
   auto* framesOpt =
-      app.add_option("--frames", frames, "stop after N frames (a headless run needs it, unless --input runs to its end)")
+      app.add_option(
+             "--frames", frames,
+             "stop after N frames (a headless run needs it, unless --input runs to its end)")
           ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   auto* dtOpt =
       app.add_option("--dt", dt, "fixed frame duration in seconds instead of the wall clock")
