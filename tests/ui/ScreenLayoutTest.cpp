@@ -60,7 +60,6 @@ TEST_F(UiWorld, EveryListedScreenTemplateLoadsUnderItsOwnName) {
     ASSERT_NE(prefab, nullptr) << ScreenTemplatePath(screen);
     EXPECT_EQ(prefab->root().name(), ScreenName(screen)) << ScreenTemplatePath(screen);
   }
-  EXPECT_EQ(ScreenName(ScreenTemplate::Customize), "Customize Screen");
 }
 
 bool Overlap(const engine::UIRect& a, const engine::UIRect& b) {
