@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ class GameManager : public engine::Behaviour {
   float currentHue = 0.0f;
   std::chrono::system_clock::time_point timeStampInterstitial;
   int code = 0;
+  // The x of the hoop whose contact is being scored, set only while that pass is counted:
+  // the screens hold its praise and score jump until the helicopter crosses this plane.
+  std::optional<float> passPlaneX;
 
   // Ring outcomes over the whole process, for the run summary.
   int centrePasses = 0;

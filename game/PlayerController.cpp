@@ -107,7 +107,10 @@ void PlayerController::OnTrigger(engine::GameObject& obj, engine::Collider& coll
       // A second contact with a counted ring is worth nothing; it must not read
       // as an outer pass and break the streak.
       const int points = ring->OnCollision(collider);
+      // Contact comes before the hoop's plane; the score counts now, the feedback shows there.
+      gm->passPlaneX = ring->transform().position().x;
       if (points != 0) gm->AddToScore(points);
+      gm->passPlaneX.reset();
     }
   }
 }

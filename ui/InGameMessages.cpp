@@ -1,7 +1,10 @@
 // The run's on-screen messages. Relies on the UI toolkit and the engine's waits.
 #include "ui/InGameMessages.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 
 namespace aerolune {
@@ -59,6 +62,26 @@ engine::Routine InGameMessages::GemPopup(engine::Ref<engine::CanvasGroup> popup,
     if (!popup) co_return;  // gone before it faded: nothing is credited
   }
   if (credit) credit(special ? 3 : 1);
+}
+
+float InGameMessages::KickScale(float from, float overshoot, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float u = t - 1.0f;
+  // Ease-out-back: reaches 1 at t = 1, past 1 on the way when overshoot > 0.
+  const float eased = 1.0f + (overshoot + 1.0f) * u * u * u + overshoot * u * u;
+  return from + (1.0f - from) * eased;
+}
+
+engine::Routine InGameMessages::ScaleKick(engine::Ref<engine::GameObject> target, float from,
+                                          float seconds, float overshoot) {
+  float elapsed = 0.0f;
+  while (target) {
+    const float s = KickScale(from, overshoot, seconds > 0.0f ? elapsed / seconds : 1.0f);
+    target->transform().SetLocalScale({s, s, 1.0f});
+    if (elapsed >= seconds) co_return;
+    co_await engine::NextFrame();
+    elapsed += engine::Time::deltaTime();
+  }
 }
 
 }  // namespace aerolune

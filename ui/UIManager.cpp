@@ -321,6 +321,8 @@ void UIManager::loadConfirmationScreen(std::function<void()> call) {
 }
 
 void UIManager::setScore(int score) {
+  heldScore_ = score;
+  if (holdingScore_) return;
   if (scoreTotal) scoreTotal->text = std::to_string(score);
 }
 
@@ -332,8 +334,54 @@ void UIManager::setGems(int amount, int added) {
 // ---- Messages ----
 
 void UIManager::StreakMessage(int points, const std::string& word) {
+  if (holdingScore_) {  // a hoop right behind another: the first one's praise shows now
+    StopRoutine("RevealAtPlane");
+    ShowStreak(pendingPoints_, pendingWord_);
+  }
+  GameManager* gm = GameManager::instance.Get();
+  PlayerController* player = gm ? gm->playerController.Get() : nullptr;
+  if (gm && gm->passPlaneX && player && player->transform().position().x < *gm->passPlaneX) {
+    // The contact that scores comes before the hoop: show it when the helicopter is through.
+    holdingScore_ = true;
+    pendingPoints_ = points;
+    pendingWord_ = word;
+    StartRoutine("RevealAtPlane", RevealAtPlane(*gm->passPlaneX));
+    return;
+  }
+  ShowStreak(points, word);
+}
+
+engine::Routine UIManager::RevealAtPlane(float planeX) {
+  float waited = 0.0f;
+  for (;;) {
+    GameManager* gm = GameManager::instance.Get();
+    PlayerController* player = gm ? gm->playerController.Get() : nullptr;
+    if (!player || player->transform().position().x >= planeX || waited >= kRevealLimitSeconds)
+      break;
+    co_await engine::NextFrame();
+    waited += engine::Time::deltaTime();
+  }
+  ShowStreak(pendingPoints_, pendingWord_);
+}
+
+void UIManager::ShowStreak(int points, const std::string& word) {
+  const bool held = holdingScore_;
+  holdingScore_ = false;
   StartRoutine(messages_.FadeRingMessage(message, messageWords, messageNumbers, points, word));
   StartRoutine(messages_.RiseRingMessage(message));
+  if (messageWords) {
+    StopRoutine("PraisePop");
+    StartRoutine("PraisePop",
+                 messages_.ScaleKick(engine::Ref<engine::GameObject>(messageWords->gameObject()),
+                                     kPraisePopFrom, kPraisePopSeconds, kPraisePopOvershoot));
+  }
+  if (held) setScore(heldScore_);
+  if (scoreTotal) {
+    StopRoutine("ScorePulse");
+    StartRoutine("ScorePulse",
+                 messages_.ScaleKick(engine::Ref<engine::GameObject>(scoreTotal->gameObject()),
+                                     kScorePulseFrom, kScorePulseSeconds, 0.0f));
+  }
 }
 
 void UIManager::GainGem() {

@@ -49,9 +49,18 @@ class UIManager : public IUIManager {
   static constexpr const char* kRateUsPath = ScreenTemplatePath(ScreenTemplate::RateUs);
   // A resume after longer than this in the background begins a new session.
   static constexpr auto kSessionBreak = std::chrono::minutes(5);
-  // Where the gem pop-up starts, from the overlay's anchor.
+  // Where the gem pop-up starts, from the overlay's top-right anchor: 130 in from the right
+  // edge and 230 down (the UI's y grows downwards), so it rises into the gem counter.
   static constexpr float kGemPopupX = -130.0f;
-  static constexpr float kGemPopupY = -230.0f;
+  static constexpr float kGemPopupY = 230.0f;
+  // The praise word pops in from this scale and the score label pulses from that one.
+  static constexpr float kPraisePopFrom = 0.55f;
+  static constexpr float kPraisePopSeconds = 0.22f;
+  static constexpr float kPraisePopOvershoot = 1.8f;
+  static constexpr float kScorePulseFrom = 1.35f;
+  static constexpr float kScorePulseSeconds = 0.25f;
+  // A praise that waits for its hoop longer than this shows anyway.
+  static constexpr float kRevealLimitSeconds = 0.5f;
 
   engine::Ref<engine::Canvas> canvas;
   UIType currentUI = UIType::MainMenu;
@@ -147,6 +156,14 @@ class UIManager : public IUIManager {
   engine::Ref<engine::RectTransform> gemIcon_;
   RateUsRecord rateRecord_;
   InGameMessages messages_;
+  // Waits for the helicopter to cross a scored hoop's plane, then shows the praise and the score.
+  engine::Routine RevealAtPlane(float planeX);
+  void ShowStreak(int points, const std::string& word);
+  // A praise waiting for its hoop; meanwhile the score label keeps its old number.
+  bool holdingScore_ = false;
+  int heldScore_ = 0;
+  int pendingPoints_ = 0;
+  std::string pendingWord_;
   ReviveCountdown countdown_;
   bool revivePressed_ = false;
   bool doublePressed_ = false;

@@ -2,6 +2,10 @@
 // Relies on TextLayout and the last layout's rectangle and scale.
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "engine/content/Fields.h"
 
 #include "engine/ui/Utf8.h"
@@ -38,8 +42,21 @@ namespace {
 constexpr glm::vec2 kOutlineDirections[] = {
     {1.0f, 0.0f},  {0.7071f, 0.7071f},   {0.0f, 1.0f},  {-0.7071f, 0.7071f},
     {-1.0f, 0.0f}, {-0.7071f, -0.7071f}, {0.0f, -1.0f}, {0.7071f, -0.7071f}};
+constexpr int kOutlineCopies = static_cast<int>(std::size(kOutlineDirections));
 
 }  // namespace
+
+float Text::RimCopyAlpha(float copyAlpha, float groupAlpha) {
+  copyAlpha = std::clamp(copyAlpha, 0.0f, 1.0f);
+  groupAlpha = std::clamp(groupAlpha, 0.0f, 1.0f);
+  if (groupAlpha >= 1.0f || copyAlpha <= 0.0f) return copyAlpha * groupAlpha;
+  // The stacked copies cover 1 - (1 - a)^n; scaling each copy's alpha by the group's
+  // would leave that cover far above the fill's while a label fades (dark ghost letters).
+  // Instead each copy gets the alpha whose stack covers the full rim's cover times the group's.
+  const float n = static_cast<float>(kOutlineCopies);
+  const float cover = (1.0f - std::pow(1.0f - copyAlpha, n)) * groupAlpha;
+  return 1.0f - std::pow(1.0f - cover, 1.0f / n);
+}
 
 void Text::Populate(UIMeshBuilder& out) {
   if (text.empty()) return;
@@ -48,9 +65,12 @@ void Text::Populate(UIMeshBuilder& out) {
   if (outlineColor.a > 0.0f && outlineWidth > 0.0f && rt) {
     // Every rim goes down before any glyph, so a rim never covers its neighbour's fill.
     const float width = outlineWidth * rt->screenScale().y;
+    const float group = rt->groupAlpha();
     for (const PlacedGlyph& g : layout.glyphs) {
       Color c = DrawColor(outlineColor);
-      c.a *= g.color.a;
+      // DrawColor has applied the group's opacity to one copy; the rim fades as a whole instead.
+      const float own = group > 0.0f ? c.a / group : 0.0f;
+      c.a = RimCopyAlpha(own * g.color.a, group);
       if (c.a <= 0.0f) continue;
       out.SetTexture(g.texture);
       for (glm::vec2 d : kOutlineDirections)

@@ -31,6 +31,9 @@ class Text : public Graphic {
   static void Describe(Fields<Text>& f);
 
   void Populate(UIMeshBuilder& out) override;
+  // The alpha of one of the rim's stacked copies under a fading group, so the stack's
+  // cover fades in step with the fill: `copyAlpha` is a copy's own alpha at full opacity.
+  static float RimCopyAlpha(float copyAlpha, float groupAlpha);
   // The glyphs as the last layout places them, in screen pixels (tests, sizing).
   TextLayoutResult LayoutGlyphs();
   // The font drawn with: `font`, or the game's default.

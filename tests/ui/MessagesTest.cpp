@@ -38,6 +38,8 @@ TEST_F(Messages, ARingMessageShowsHoldsFadesAndRisesBack) {
   EXPECT_FLOAT_EQ(MessageRect().anchoredPosition.y, home.y - 22.0f);
   world->Step(8);
   EXPECT_LT(ui->message->alpha, 1.0f);
+  // Past its pop, the word stands at its own size.
+  EXPECT_FLOAT_EQ(ui->messageWords->transform().localScale().x, 1.0f);
   // 1 / 0.025 = 40 fading frames after the hold.
   ASSERT_TRUE(world->StepUntil([&] { return ui->message->alpha <= 0.0f; }, 60));
   world->Step(1);
@@ -84,6 +86,30 @@ TEST_F(Messages, AGemPopUpCreditsWhenFaded) {
   EXPECT_LE(ui->gemAdded->alpha, 0.0f);
   EXPECT_EQ(gm->gems, bank + 1);
   EXPECT_EQ(ui->gemsCollected, 1);
+}
+
+// Phone and tablet shapes, held sideways and upright.
+constexpr struct {
+  int w, h;
+} kShapes[] = {{1920, 1080}, {2400, 1080}, {1080, 1920}, {1080, 2340}, {1536, 2048}};
+
+TEST_F(Messages, TheGemPopUpStaysOnScreenWhileItShowsAtEveryShape) {
+  for (const auto& shape : kShapes) {
+    const std::string where = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+    ui->GainGem();
+    const engine::UIRect whole{0, 0, static_cast<float>(shape.w), static_cast<float>(shape.h)};
+    int shown = 0;
+    while (ui->gemAdded->alpha > 0.0f && shown < 200) {
+      ui->canvas->Layout(shape.w, shape.h);
+      const engine::UIRect r = PopupRect().screenRect();
+      ASSERT_TRUE(whole.Contains(r.min()) && whole.Contains(r.max()))
+          << where << " frame " << shown << " at " << r.x << "," << r.y;
+      world->Step(1);
+      ++shown;
+    }
+    EXPECT_GT(shown, 60) << where;
+    world->Step(2);
+  }
 }
 
 TEST_F(Messages, TwoOverlappingPopUpsEachCreditTheirOwnGems) {

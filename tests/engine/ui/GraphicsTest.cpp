@@ -193,6 +193,37 @@ TEST_F(UITest, TextAlignmentAndRichTextColours) {
   EXPECT_LE(laid.glyphs[0].max.y, 200.0f);
 }
 
+// A rim is eight stacked copies of each glyph: the cover of the stack, not one copy's alpha,
+// has to fade with the fill, or a fading word leaves dark letters behind.
+TEST_F(UITest, AnOutlinedLabelsRimFadesInStepWithItsFill) {
+  auto& rt = Element("Word", nullptr, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 100});
+  auto& text = rt.gameObject().AddComponent<engine::Text>();
+  text.text = "A";
+  text.fontSize = 60;
+  text.color = {1, 0.8f, 0.3f, 1};
+  text.outlineColor = {0, 0, 0.1f, 0.9f};
+  auto& group = canvasObject->AddComponent<engine::CanvasGroup>();
+  const auto cover = [](float a) { return 1.0f - std::pow(1.0f - a, 8.0f); };
+  float fullRim = 0.0f;
+  for (float alpha : {1.0f, 0.75f, 0.4f, 0.1f, 0.0f}) {
+    SCOPED_TRACE(testing::Message() << "group " << alpha);
+    group.alpha = alpha;
+    Layout();
+    UIDrawList list;
+    canvas->BuildDrawList(list);
+    if (alpha == 0.0f) {
+      EXPECT_EQ(VertexCount(list), 0u);
+      continue;
+    }
+    ASSERT_EQ(VertexCount(list), 9u * 6u);  // eight rim copies, then the fill
+    const auto& v = list.batches.at(0).vertices;
+    const float rim = v.front().color.a, fill = v.back().color.a;
+    if (alpha == 1.0f) fullRim = cover(rim);
+    EXPECT_NEAR(fill, alpha, 1e-5f);
+    EXPECT_NEAR(cover(rim), fullRim * alpha, 1e-4f);
+  }
+}
+
 TEST_F(UITest, TextFieldsLoadFromJsonWithNamedEnums) {
   const auto doc = nlohmann::json::parse(R"([{
     "name": "Hud",
