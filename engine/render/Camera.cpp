@@ -16,6 +16,7 @@ namespace engine {
 void Camera::Describe(Fields<Camera>& f) {
   f.value("fieldOfView", &Camera::fieldOfView)
       .value("designAspect", &Camera::designAspect)
+      .value("shortSideFit", &Camera::shortSideFit)
       .value("orthographic", &Camera::orthographic)
       .value("orthographicSize", &Camera::orthographicSize)
       .value("nearClipPlane", &Camera::nearClipPlane)
@@ -37,22 +38,25 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 
 namespace {
 // How much taller than designed a view of that aspect must be to keep the designed width.
-float NarrowStretch(float designAspect, float aspect) {
+float NarrowStretch(float designAspect, float aspect, bool shortSideFit) {
   if (designAspect <= 0.0f || aspect <= 0.0f || aspect >= designAspect) return 1.0f;
-  return designAspect / aspect;
+  const float keepWidth = designAspect / aspect;
+  // Held upright, the designed field goes on the screen's short side (its width) and the
+  // height shows more, up to the designed width's stretch, so the view is not all walls.
+  return shortSideFit && aspect < 1.0f ? std::min(keepWidth, 1.0f / aspect) : keepWidth;
 }
 }  // namespace
 
 float Camera::FieldOfViewAt(float aspect) const {
   const float designed = std::clamp(fieldOfView, 1.0f, 179.0f);
-  const float stretch = NarrowStretch(designAspect, aspect);
+  const float stretch = NarrowStretch(designAspect, aspect, shortSideFit);
   if (stretch == 1.0f) return designed;
   const float halfTan = std::tan(glm::radians(designed) * 0.5f) * stretch;
   return std::min(glm::degrees(2.0f * std::atan(halfTan)), 179.0f);
 }
 
 float Camera::OrthographicSizeAt(float aspect) const {
-  return orthographicSize * NarrowStretch(designAspect, aspect);
+  return orthographicSize * NarrowStretch(designAspect, aspect, shortSideFit);
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {

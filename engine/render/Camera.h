@@ -43,6 +43,9 @@ class Camera : public Behaviour {
   // keeps the vertical field and shows more at the sides, so what was framed
   // stays in view on every screen shape.
   float designAspect = 0.0f;
+  // With designAspect set: a view taller than wide keeps the designed field across its
+  // width (its short side) instead of the designed horizontal field.
+  bool shortSideFit = false;
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view's height in world units
   float nearClipPlane = 0.3f;

@@ -1,6 +1,8 @@
-// The follow camera frames the helicopter alike on every phone shape: during a
-// flown run, the helicopter stays in the middle third of the screen's width at
-// 16:9, 20:9, upright 9:16 and 4:3.
+// The follow camera frames the helicopter on every phone and tablet shape: during a
+// flown run it stays in the middle third of a landscape screen's width (16:9, 20:9,
+// 4:3); held upright (9:16, 1080x2340, 3:4) it is as large against the screen's short
+// side as in landscape, the view is at least as tall, and at least 60 % of landscape's
+// look-ahead remains.
 // Relies on TestWorld with the real scene, and on the main camera's projection.
 #include <gtest/gtest.h>
 
@@ -42,9 +44,8 @@ TEST(CameraFramingTest, HelicopterStaysInTheMiddleThirdOnEveryScreenShape) {
   const struct {
     const char* name;
     float aspect;
-  } shapes[] = {
-      {"16:9", 16.0f / 9.0f}, {"20:9", 20.0f / 9.0f}, {"9:16", 9.0f / 16.0f}, {"4:3", 4.0f / 3.0f}};
-  float lowest[4] = {1, 1, 1, 1}, highest[4] = {0, 0, 0, 0};
+  } shapes[] = {{"16:9", 16.0f / 9.0f}, {"20:9", 20.0f / 9.0f}, {"4:3", 4.0f / 3.0f}};
+  float lowest[3] = {1, 1, 1}, highest[3] = {0, 0, 0};
   bool held = false;
   int frames = 0;
   // Up to 40 s of flight along the corridor's centre line, from the jump at the start.
@@ -61,16 +62,63 @@ TEST(CameraFramingTest, HelicopterStaysInTheMiddleThirdOnEveryScreenShape) {
     world.Step(1);
     if (!gm->playerController) break;
     const glm::vec3 at = gm->playerController->transform().position();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
       const float x = cam->WorldToViewportPoint(at, shapes[i].aspect).x;
       lowest[i] = std::min(lowest[i], x);
       highest[i] = std::max(highest[i], x);
     }
   }
   EXPECT_GE(frames, 60 * 20) << "the scripted flight crashed early";
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 3; ++i) {
     EXPECT_GT(lowest[i], 1.0f / 3.0f) << shapes[i].name;
     EXPECT_LT(highest[i], 2.0f / 3.0f) << shapes[i].name;
+  }
+}
+
+// What the camera shows at the helicopter's depth, in world units and in screen fractions.
+struct View {
+  float ahead;        // from the helicopter to the screen's right edge
+  float height;       // the view's height
+  float shortShare;   // one world unit against the screen's short side
+  float helicopterX;  // across the screen, 0 left to 1 right
+};
+
+View ViewAt(const engine::Camera& cam, glm::vec3 at, float aspect) {
+  const glm::vec3 rightEdge =
+      cam.ViewportToWorldPoint({1.0f, 0.5f, at.z - cam.transform().position().z}, aspect);
+  const glm::vec3 top =
+      cam.ViewportToWorldPoint({0.5f, 1.0f, at.z - cam.transform().position().z}, aspect);
+  const glm::vec3 bottom =
+      cam.ViewportToWorldPoint({0.5f, 0.0f, at.z - cam.transform().position().z}, aspect);
+  const float height = top.y - bottom.y, width = height * aspect;
+  return {rightEdge.x - at.x, height, 1.0f / std::min(width, height),
+          cam.WorldToViewportPoint(at, aspect).x};
+}
+
+TEST(CameraFramingTest, UprightAndTabletShapesKeepTheHelicopterLargeAndSeeAhead) {
+  TestWorld world;
+  ASSERT_TRUE(world.started());
+  world.Step(2);
+  GameManager* gm = GameManager::instance.Get();
+  gm->StartGame();
+  world.Step(120);  // the camera has caught up with the helicopter
+  ASSERT_NE(gm->playerController, nullptr);
+  engine::Camera* cam = engine::Camera::main(world.scene());
+  ASSERT_NE(cam, nullptr);
+  const glm::vec3 at = gm->playerController->transform().position();
+  const View landscape = ViewAt(*cam, at, 16.0f / 9.0f);
+  const struct {
+    const char* name;
+    float aspect;
+  } shapes[] = {{"9:16", 9.0f / 16.0f}, {"1080x2340", 1080.0f / 2340.0f}, {"3:4", 3.0f / 4.0f}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    const View v = ViewAt(*cam, at, shape.aspect);
+    EXPECT_NEAR(v.shortShare, landscape.shortShare, landscape.shortShare * 0.02f);
+    EXPECT_GE(v.height, landscape.height * 0.999f) << "the corridor's height leaves the view";
+    EXPECT_GE(v.ahead, 0.6f * landscape.ahead);
+    EXPECT_GT(v.helicopterX, 0.1f);
+    EXPECT_LT(v.helicopterX, 0.5f);
   }
 }
 
