@@ -371,6 +371,12 @@ TEST_F(RecordedFlight, AReplayThatPartsFromItsRecordingNamesTheFrameAndBothState
     EXPECT_TRUE(summary["replay"]["diverged"].get<bool>()) << c.name;
     EXPECT_FALSE(summary["replay"]["end"].get<bool>()) << c.name;
   }
+  // The replay script still prints the summary that says so, and passes the status on.
+  const RunResult script =
+      RunShell("AEROLUNE_EXE=" + std::string(AEROLUNE_EXE) + " " + AEROLUNE_REPLAY_SCRIPT + " " +
+               Write("edited.txt", digestEdited).string() + " 2>/dev/null");
+  EXPECT_EQ(script.status, 1) << script.output;
+  EXPECT_TRUE(nlohmann::json::parse(script.output)["replay"]["diverged"].get<bool>());
 }
 
 TEST_F(RecordedFlight, ARecordingCutShortReplaysItsWholeFramesAndSaysSo) {
@@ -410,7 +416,7 @@ TEST_F(ReplayFixture, ARecordingRunKilledMidWayReplaysUpToItsLastWholeFrame) {
       "[ \"$(cat " +
       rec.string() +
       " 2>/dev/null | grep -c ' digest ')\" -ge 30 ] && break; sleep 0.05; done; kill -9 $pid; "
-      "wait $pid; echo $?");
+      "wait $pid 2>/dev/null; echo $?");
   ASSERT_NE(killed.output.find("137"), std::string::npos) << killed.output;
   const std::string text = Read(rec);
   ASSERT_EQ(text.find(" end "), std::string::npos);
