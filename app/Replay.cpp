@@ -73,7 +73,10 @@ void ApplyRecordingHeader(const engine::InputScript& script, Options& o,
   if (h.seed && o.seed && *o.seed != h.seed->value)
     fail(h.seed->line, fmt::format("the recording's seed is {}; --seed {} contradicts it",
                                    h.seed->value, *o.seed));
-  for (const auto& [key, value] : o.settings) {
+  // Named copies, not structured bindings: clang 14 cannot capture those in a lambda.
+  for (const auto& setting : o.settings) {
+    const std::string& key = setting.first;
+    const std::string& value = setting.second;
     const auto it = std::find_if(h.settings.begin(), h.settings.end(),
                                  [&](const auto& s) { return s.value.first == key; });
     if (it != h.settings.end() && it->value.second != value)
@@ -104,7 +107,9 @@ void CheckEnvironmentSettings(const engine::InputScript& script,
                               const std::map<std::string, std::string>& fromEnvironment) {
   const engine::ScriptHeader& h = script.header();
   if (!h.version) return;
-  for (const auto& [key, value] : fromEnvironment) {
+  for (const auto& setting : fromEnvironment) {
+    const std::string& key = setting.first;
+    const std::string& value = setting.second;
     const std::string variable = engine::Settings::EnvironmentName(key);
     const auto it = std::find_if(h.settings.begin(), h.settings.end(),
                                  [&](const auto& s) { return s.value.first == key; });

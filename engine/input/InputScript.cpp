@@ -443,9 +443,14 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
       endLine = lineNumber;
     }
     if (kind->twin) {
+      // The second half carries only what its own line form writes: a release has no place.
       events.push_back(e);
-      e.action = kind->second;
-      ++e.frame;
+      ScriptEvent second;
+      second.frame = e.frame + 1;
+      second.line = e.line;
+      second.action = kind->second;
+      second.key = e.key;
+      e = std::move(second);
     }
     events.push_back(std::move(e));
   }
