@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Preferences.h"
@@ -27,11 +28,14 @@ std::string ReadText(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Starts the executable with its output in `output`, with both signals at their defaults
-// whatever the test runner left them at.
-pid_t Launch(const std::vector<std::string>& args, const fs::path& output) {
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Starts the executable with its output in `output` and `env` added to its environment, with
+// both signals at their defaults whatever the test runner left them at.
+pid_t Launch(const std::vector<std::string>& args, const fs::path& output, const Environment& env) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   std::FILE* out = std::freopen(output.c_str(), "w", stdout);
@@ -76,9 +80,13 @@ TEST(StopSignalTest, ASignalEndsTheRunAsAQuitWouldAndTheStatusNamesIt) {
                                      std::to_string(c.signal) + (c.windowed ? "w" : "h"));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    Environment env;
     if (c.windowed) {
-      setenv("SDL_VIDEODRIVER", "offscreen", 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      env = {{"SDL_VIDEODRIVER", "offscreen"},
+             {"SDL_AUDIODRIVER", "dummy"},
+             // The GL driver, unloaded at exit, leaves blocks that a sanitized build would
+             // report against the child, changing its exit status.
+             {"LSAN_OPTIONS", "detect_leaks=0"}};
     }
     std::vector<std::string> args{"--frames",
                                   "100000000",
@@ -93,9 +101,7 @@ TEST(StopSignalTest, ASignalEndsTheRunAsAQuitWouldAndTheStatusNamesIt) {
       args.insert(args.end(), {"--window", "320x180"});
     else
       args.push_back("--headless");
-    const pid_t pid = Launch(args, dir / "output.txt");
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_AUDIODRIVER");
+    const pid_t pid = Launch(args, dir / "output.txt", env);
     ASSERT_GT(pid, 0);
     // The autopilot has pressed play once the game manager tells the helper a game started:
     // frames are running by then.
