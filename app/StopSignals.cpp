@@ -20,8 +20,9 @@ StopSignals::StopSignals() {
   struct sigaction action {};
   action.sa_handler = NoteStopSignal;
   sigemptyset(&action.sa_mask);
-  // The first signal of a kind is noted; the next one acts as if no handler were there.
-  action.sa_flags = SA_RESETHAND;
+  // The first signal of a kind is noted; the next one acts as if no handler were there. Calls
+  // it lands in (a write, a wait on the network) carry on rather than fail with EINTR.
+  action.sa_flags = SA_RESETHAND | SA_RESTART;
   // A signal the caller chose to ignore (a run started in the background by a shell) stays
   // ignored, as the convention for such runs has it.
   for (auto [signal, previous] : {std::pair{SIGINT, &previousInt_}, {SIGTERM, &previousTerm_}}) {
