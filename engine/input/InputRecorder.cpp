@@ -25,8 +25,9 @@ InputRecorder::InputRecorder(const std::string& path, const ScriptHeader& header
   if (failed_) {
     ::close(fd_);
     fd_ = -1;
-    throw std::runtime_error(fmt::format("{}: cannot write the recording", path));
+    throw std::runtime_error(fmt::format("{}: cannot write the recording: {}", path, reason_));
   }
+  headerWritten_ = true;
   Input::SetRecorder([this](const ScriptEvent& e) { Write(e); });
 }
 
@@ -50,8 +51,9 @@ void InputRecorder::Flush() {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       failed_ = true;
-      Log::Errorf("Cannot write the recording to {}: {}", path_,
-                  n < 0 ? std::strerror(errno) : "nothing was written");
+      reason_ = n < 0 ? std::strerror(errno) : "nothing was written";
+      // The header's failure is the constructor's to report.
+      if (headerWritten_) Log::Errorf("Cannot write the recording to {}: {}", path_, reason_);
       break;
     }
     done += static_cast<size_t>(n);
@@ -81,8 +83,8 @@ void InputRecorder::EndFrame() {
   if (!finished_) Flush();
 }
 
-void InputRecorder::Finish(int frame, const std::string& state) {
-  if (finished_) return;
+bool InputRecorder::Finish(int frame, const std::string& state) {
+  if (finished_) return !failed_;
   finished_ = true;
   Input::SetRecorder({});
   ScriptEvent e;
@@ -91,6 +93,7 @@ void InputRecorder::Finish(int frame, const std::string& state) {
   e.path = state.empty() ? "-" : state;
   Write(e);
   Flush();
+  return !failed_;
 }
 
 }  // namespace engine

@@ -15,7 +15,8 @@ namespace engine {
 class InputRecorder {
  public:
   // Starts listening to Input and writes the header. Throws std::runtime_error
-  // "path: cannot write the recording: reason" when the file cannot be opened or written.
+  // "path: cannot write the recording: reason" when the file cannot be opened or refuses
+  // its header (a full disk, /dev/full is found out before the run, not after).
   InputRecorder(const std::string& path, const ScriptHeader& header);
   ~InputRecorder();
   InputRecorder(const InputRecorder&) = delete;
@@ -28,8 +29,10 @@ class InputRecorder {
   // The frame is over: its lines go to the file.
   void EndFrame();
   // The run ended before this frame, in this state: the end line, which a replay stops at.
-  // Stops listening; later calls write nothing.
-  void Finish(int frame, const std::string& state);
+  // Stops listening; later calls write nothing. False when any of the recording could not
+  // be written (logged once, when it happened), so the run can end with a failure instead of
+  // a recording that lies.
+  bool Finish(int frame, const std::string& state);
 
   // A write failed (the reason was logged once); the file holds what came before.
   bool failed() const { return failed_; }
@@ -43,6 +46,8 @@ class InputRecorder {
   std::string pending_;  // the current frame's lines
   bool finished_ = false;
   bool failed_ = false;
+  bool headerWritten_ = false;
+  std::string reason_;  // why the first failed write failed
 };
 
 }  // namespace engine
