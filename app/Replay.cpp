@@ -131,6 +131,9 @@ void ApplyRecordedPreferences(const engine::InputScript& script, engine::Prefere
   std::vector<engine::Preferences::Row> wanted;
   for (const auto& p : h.preferences)
     wanted.push_back({p.value.key, p.value.intValue, p.value.textValue});
+  // The store lists its rows in key order; a recording edited by hand may not.
+  std::sort(wanted.begin(), wanted.end(),
+            [](const auto& a, const auto& b) { return a.key < b.key; });
   const std::vector<engine::Preferences::Row> held = store.Rows();
   if (held == wanted) return;
   if (!held.empty())

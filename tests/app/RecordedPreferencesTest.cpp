@@ -40,5 +40,18 @@ TEST(RecordedPreferences, ManyRowsGoInOneCommit) {
   fs::remove_all(dir);
 }
 
+// A store that already holds exactly the recording's rows is the start it wants, whatever order
+// the recording lists them in.
+TEST(RecordedPreferences, AStoreHoldingTheSameRowsInAnyOrderIsTheRightStart) {
+  const engine::InputScript script = engine::InputScript::Parse(
+      "version " AEROLUNE_VERSION "\npref b int 1\npref a text x\n", "rec.txt");
+  auto store = engine::Preferences::OpenInMemory();
+  ApplyRecordedPreferences(script, *store);
+  EXPECT_NO_THROW(ApplyRecordedPreferences(script, *store));
+  EXPECT_EQ(store->GetString("a"), "x");
+  store->SetInt("b", 2);
+  EXPECT_THROW(ApplyRecordedPreferences(script, *store), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace aerolune
