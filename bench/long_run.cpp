@@ -1,14 +1,17 @@
 // One autopilot run of a million frames: the cost of a frame near its start
 // and after the million, as their ratio, with what the run keeps alive at both
-// points (scene objects, routines, particles, gems and rings out of their pools).
+// points (scene objects, routines, particles, gems and rings out of their pools,
+// resident memory).
 // Relies on GameSession with the autopilot, the stage's pools and the scene.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +40,15 @@ struct Window {
 // What the run keeps alive at one moment.
 struct Alive {
   double objects = 0, routines = 0, particles = 0, gemsOut = 0, ringsOut = 0, gemsMade = 0;
+  double residentMb = 0;
 };
+
+double ResidentMb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
 
 double ThreadCpuUs() {
   timespec t{};
@@ -89,6 +100,7 @@ class LongRun {
     a.gemsOut = static_cast<double>(stage.gems->unpooledCount());
     a.ringsOut = static_cast<double>(stage.rings->unpooledCount());
     a.gemsMade = static_cast<double>(stage.gems->unpooledCount() + stage.gems->pooledCount());
+    a.residentMb = ResidentMb();
     return a;
   }
 
@@ -123,9 +135,10 @@ void BM_MillionFrameRun(benchmark::State& state) {
     state.counters["late_over_start_cpu"] = late.cpuMeanUs / start.cpuMeanUs;
     state.counters["late_over_start_median"] = late.medianUs / start.medianUs;
     const std::pair<const char*, double Alive::*> counts[] = {
-        {"objects", &Alive::objects},     {"routines", &Alive::routines},
-        {"particles", &Alive::particles}, {"gems_out", &Alive::gemsOut},
-        {"rings_out", &Alive::ringsOut},  {"gems_made", &Alive::gemsMade}};
+        {"objects", &Alive::objects},       {"routines", &Alive::routines},
+        {"particles", &Alive::particles},   {"gems_out", &Alive::gemsOut},
+        {"rings_out", &Alive::ringsOut},    {"gems_made", &Alive::gemsMade},
+        {"resident_mb", &Alive::residentMb}};
     for (const auto& [name, field] : counts) {
       state.counters[std::string(name) + "_start"] = early.*field;
       state.counters[std::string(name) + "_late"] = end.*field;
