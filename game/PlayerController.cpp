@@ -12,6 +12,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/CameraManager.h"
 #include "game/GameManager.h"
 #include "game/InputManager.h"
 #include "game/OnTrigger.h"
@@ -125,6 +126,8 @@ engine::Routine PlayerController::Explode() {
   if (col) col->SetEnabled(false);
   if (auto* body = GetComponent<engine::Rigidbody>()) body->isKinematic = true;
   if (skin) skin->OnDeath(*this);
+  if (GameManager* gm = GameManager::instance.Get(); gm && gm->cameraManager)
+    gm->cameraManager->Shake();
   co_await engine::Wait(0.95f);
   if (GameManager::instance) GameManager::instance->GameOver();
   co_await engine::Wait(2.05f);

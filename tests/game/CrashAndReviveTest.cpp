@@ -3,7 +3,11 @@
 // corridor and clock from where the helicopter died. Relies on TestWorld.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "game/CameraManager.h"
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
 #include "game/StageManager.h"
@@ -13,6 +17,43 @@ namespace aerolune::test {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+
+// The camera from the crash on, frame by frame, with the shake at the given strength.
+// Zero turns it off; a negative strength keeps the scene's own and reports it there.
+std::vector<glm::vec3> CameraAfterCrash(float& amplitude, int frames) {
+  TestWorld world;
+  EXPECT_TRUE(world.started());
+  world.Step(2);
+  GameManager& gm = *GameManager::instance;
+  if (amplitude < 0.0f)
+    amplitude = gm.cameraManager->shakeAmplitude;
+  else
+    gm.cameraManager->shakeAmplitude = amplitude;
+  gm.StartGame();
+  engine::Ref<PlayerController> copter = gm.playerController;
+  EXPECT_TRUE(world.StepUntil([&] { return copter->playerState == PlayerState::Dead; }, 60 * 20));
+  engine::Camera* cam = engine::Camera::main(world.scene());
+  std::vector<glm::vec3> path;
+  for (int i = 0; i < frames; ++i) {
+    world.Step(1, kDt);
+    path.push_back(cam->transform().position());
+  }
+  return path;
+}
+
+// The crash jolts the view for a moment, within its strength, and then follows the wreck as
+// an unshaken camera would.
+TEST(CrashAndReviveTest, ACrashShakesTheCameraBrieflyThenItSettles) {
+  const int frames = 60;
+  float off = 0.0f, amplitude = -1.0f;
+  const auto still = CameraAfterCrash(off, frames), shaken = CameraAfterCrash(amplitude, frames);
+  ASSERT_EQ(still.size(), shaken.size());
+  float most = 0.0f;
+  for (int i = 0; i < 20; ++i) most = std::max(most, glm::length(shaken[i] - still[i]));
+  EXPECT_GT(most, 0.1f);
+  EXPECT_LE(most, amplitude * 1.5f);
+  EXPECT_LT(glm::length(shaken.back() - still.back()), 0.01f);
+}
 
 TEST(CrashAndReviveTest, ACrashEndsTheRunOnScheduleAndARevivePicksUpWhereItDied) {
   TestWorld world;
