@@ -24,6 +24,8 @@ class IUIManager : public engine::Behaviour {
   virtual void StreakMessage(int points, const std::string& word) = 0;
   virtual void GainGem() = 0;
   virtual void BackButtonPressed() = 0;
+  // The helicopter has crashed: a brief flash over the screen.
+  virtual void Impact() {}
 
   // The on-screen gem counter, where a collected gem flies; empty until the overlay exists.
   virtual engine::RectTransform* gemIcon() const = 0;

@@ -14,6 +14,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/CameraManager.h"
 #include "game/GameManager.h"
+#include "game/IUIManager.h"
 #include "game/InputManager.h"
 #include "game/OnTrigger.h"
 #include "game/RingController.h"
@@ -126,8 +127,10 @@ engine::Routine PlayerController::Explode() {
   if (col) col->SetEnabled(false);
   if (auto* body = GetComponent<engine::Rigidbody>()) body->isKinematic = true;
   if (skin) skin->OnDeath(*this);
-  if (GameManager* gm = GameManager::instance.Get(); gm && gm->cameraManager)
-    gm->cameraManager->Shake();
+  if (GameManager* gm = GameManager::instance.Get()) {
+    if (gm->cameraManager) gm->cameraManager->Shake();
+    if (gm->uiManager) gm->uiManager->Impact();
+  }
   co_await engine::Wait(0.95f);
   if (GameManager::instance) GameManager::instance->GameOver();
   co_await engine::Wait(2.05f);

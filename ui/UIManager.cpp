@@ -130,6 +130,7 @@ void UIManager::loadGlobal() {
   if (auto* icon = FirstIn<engine::Image>(instance)) gemIcon_ = icon->rectTransform();
   gemAdded = FirstIn<engine::CanvasGroup>(instance);
   if (gemAdded) gemAdded->alpha = 0.0f;
+  impactFlash_ = ChildComponent<engine::Image>(instance, "ImpactFlash");
 }
 
 void UIManager::loadMainMenu() {
@@ -392,6 +393,22 @@ void UIManager::GainGem() {
   StartRoutine(messages_.GemPopup(gemAdded, special, {kGemPopupX, kGemPopupY}, [](int gems) {
     if (GameManager::instance) GameManager::instance->AddToBank(gems);
   }));
+}
+
+void UIManager::Impact() {
+  StopRoutine("ImpactFlash");
+  StartRoutine("ImpactFlash", FadeImpactFlash());
+}
+
+engine::Routine UIManager::FadeImpactFlash() {
+  float elapsed = 0.0f;
+  while (impactFlash_) {
+    const float t = std::min(elapsed / kImpactFlashSeconds, 1.0f);
+    impactFlash_->color.a = kImpactFlashPeak * (1.0f - t) * (1.0f - t);
+    if (t >= 1.0f) co_return;
+    co_await engine::NextFrame();
+    elapsed += engine::Time::deltaTime();
+  }
 }
 
 // ---- Revive and double gems ----

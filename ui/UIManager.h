@@ -61,6 +61,9 @@ class UIManager : public IUIManager {
   static constexpr float kScorePulseSeconds = 0.25f;
   // A praise that waits for its hoop longer than this shows anyway.
   static constexpr float kRevealLimitSeconds = 0.5f;
+  // The crash's flash: its peak opacity, reached at once, and how long it fades.
+  static constexpr float kImpactFlashPeak = 0.55f;
+  static constexpr float kImpactFlashSeconds = 0.3f;
 
   engine::Ref<engine::Canvas> canvas;
   UIType currentUI = UIType::MainMenu;
@@ -119,6 +122,7 @@ class UIManager : public IUIManager {
   // Messages and the revive and double-gems flow.
   void StreakMessage(int points, const std::string& word) override;
   void GainGem() override;
+  void Impact() override;
   void RevivePressed();
   void DoublePressed();
   // Revives for the offer on the game-over screen now.
@@ -170,6 +174,8 @@ class UIManager : public IUIManager {
   engine::Routine RevealAtPlane(float planeX);
   void ShowStreak(int points, const std::string& word);
   // A praise waiting for its hoop; meanwhile the score label keeps its old number.
+  engine::Routine FadeImpactFlash();
+  engine::Ref<engine::Image> impactFlash_;
   bool holdingScore_ = false;
   int heldScore_ = 0;
   int pendingPoints_ = 0;

@@ -149,6 +149,22 @@ TEST_F(Messages, APopUpCreditingAfterTheGameOverOpensIsNotInItsNumber) {
   EXPECT_EQ(ui->doubleGemsDisplay->text, "0");
 }
 
+TEST_F(Messages, ACrashFlashesTheScreenAndTheFlashIsGoneBeforeTheGameOver) {
+  engine::Transform* node = ui->canvas->transform().Find("Global/ImpactFlash");
+  ASSERT_NE(node, nullptr);
+  auto* flash = node->gameObject().GetComponent<engine::Image>();
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(flash->color.a, 0.0f);
+  ui->canvas->Layout(1080, 1920);
+  const engine::UIRect r = flash->rectTransform()->screenRect();
+  EXPECT_EQ(r.width * r.height, 1080.0f * 1920.0f);  // over the whole screen at any shape
+  ASSERT_TRUE(world->StepUntil(
+      [&] { return gm->playerController->playerState == PlayerState::Dead; }, 60 * 20));
+  EXPECT_GT(flash->color.a, 0.4f);
+  ASSERT_TRUE(world->StepUntil([&] { return Screen() == "Game Over"; }, 120));
+  EXPECT_EQ(flash->color.a, 0.0f);
+}
+
 TEST_F(Messages, EverythingStandsStillWhileTimeDoes) {
   ui->StreakMessage(5, "好");
   ui->GainGem();
