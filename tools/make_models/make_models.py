@@ -157,11 +157,16 @@ COLOUR_OF_MATERIAL = {
 }
 
 
+# A cool rim on every part, so dark and olive bodies read against every stage colour.
+RIM = [0.85, 0.95, 1.0, 0.9]
+
+
 def write_materials(heli):
     for group, name in MATERIAL_OF_GROUP.items():
         mat = {"shader": "Shaders/Standard", "color": heli.colours[COLOUR_OF_MATERIAL[name]]}
+        mat["colors"] = {"_RimColor": RIM}
         if group in EMISSION:
-            mat["colors"] = {"_EmissionColor": EMISSION[group]}
+            mat["colors"]["_EmissionColor"] = EMISSION[group]
         write_text(CONTENT / MATERIALS / heli.name / (name + ".json"), dumps(rounded(mat)) + "\n")
 
 
