@@ -3,6 +3,8 @@
 // UIManager and the Android helper bridge.
 #include "ui/Gameover.h"
 
+#include "engine/ui/RectTransform.h"
+
 #include "engine/content/Fields.h"
 
 #include "engine/core/Transform.h"
@@ -27,11 +29,30 @@ UIManager* Screens() {
 
 void Gameover::Awake() {
   if (engine::Transform* t = transform().Find("Revive")) revive = &t->gameObject();
-  if (engine::Transform* t = transform().Find("DoubleGems"))
-    if (auto* button = t->gameObject().GetComponentInChildren<engine::Button>(true))
+  if (engine::Transform* t = transform().Find("DoubleGems")) doubleGems = &t->gameObject();
+  if (doubleGems)
+    if (auto* button = doubleGems->GetComponentInChildren<engine::Button>(true))
       button->onClick.AddListener([] {
         if (UIManager* ui = Screens()) ui->DoublePressed();
       });
+}
+
+void Gameover::OnEnable() {
+  PlaceOffers();
+}
+
+void Gameover::LateUpdate() {
+  PlaceOffers();
+}
+
+void Gameover::PlaceOffers() {
+  const auto* group = revive ? revive->GetComponent<engine::CanvasGroup>() : nullptr;
+  const bool reviveShown = revive && revive->activeSelf() && (!group || group->alpha > 0.0f);
+  const bool doubleShown = doubleGems && doubleGems->activeSelf();
+  if (auto* rt = revive ? revive->GetComponent<engine::RectTransform>() : nullptr)
+    rt->anchoredPosition.x = doubleShown ? -sideBySideX : 0.0f;
+  if (auto* rt = doubleGems ? doubleGems->GetComponent<engine::RectTransform>() : nullptr)
+    rt->anchoredPosition.x = reviveShown ? sideBySideX : 0.0f;
 }
 
 void Gameover::OnPointerClick() {
@@ -60,6 +81,7 @@ void Gameover::WatchReviveAd() {
 }
 
 void Gameover::Describe(engine::Fields<Gameover>& f) {
+  f.value("sideBySideX", &Gameover::sideBySideX);
   f.message("WatchReviveAd", &Gameover::WatchReviveAdMessage);
 }
 

@@ -1,6 +1,7 @@
 // Gameover: the game-over screen's own input. A tap anywhere that no button
 // takes restarts, unless it lands on the revive group while that is fully
-// shown; the double-gems button asks for a doubling.
+// shown; the double-gems button asks for a doubling. Of the two offers, one
+// shown alone stands in the middle.
 // Relies on View, the UI event system's raycast and the game and screen managers.
 #pragma once
 
@@ -13,8 +14,15 @@ namespace aerolune {
 class Gameover : public View, public engine::IPointerClickHandler {
  public:
   engine::Ref<engine::GameObject> revive;
+  engine::Ref<engine::GameObject> doubleGems;
+  // How far left and right of the middle the revive and double-gems offers stand together.
+  float sideBySideX = 235.0f;
 
   void Awake() override;
+  void OnEnable() override;
+  void LateUpdate() override;
+  // Centres an offer shown alone; also at once as the screen shows, so its first tap finds it.
+  void PlaceOffers();
   // Every tap on the screen that no button inside it takes.
   void OnPointerClick() override;
   // Asks the Android helper for a revive reward; bound to the revive control

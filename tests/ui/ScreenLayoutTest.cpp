@@ -1,4 +1,5 @@
-// Every screen template laid out on a landscape and a portrait phone: its key
+// Every screen template laid out on phones held sideways and upright (16:9, 20:9,
+// 9:16, 1080x2340) and on a 3:4 tablet: its key
 // elements exist (the menu's 3D preview among them), lie wholly on the screen,
 // do not cover one another, and stay clear of the gem counter that is drawn
 // above every screen.
@@ -11,8 +12,10 @@
 #include "engine/content/Prefab.h"
 #include "engine/content/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/ui/UiWorld.h"
+#include "ui/Gameover.h"
 #include "ui/ScreenTemplates.h"
 
 namespace aerolune::test {
@@ -45,8 +48,8 @@ const std::vector<ScreenCase>& Cases() {
        {"Dialog"},
        {"Dialog/Buttons/Accept", "Dialog/Buttons/Decline", "Dialog/Title"}},
       {ScreenTemplate::Customize,
-       {"Title", "Exit", "Tabs", "Page BODY"},
-       {"Preview", "Page BODY/Content"}},
+       {"Title", "Exit", "Tabs", "Page BODY", "Preview"},
+       {"Page BODY/Content"}},
   };
   return cases;
 }
@@ -82,7 +85,8 @@ TEST_F(ScreenLayout, KeyElementsFitLandscapeAndPortrait) {
       world->scene().Instantiate(global->root(), &canvasObject.transform());
   const struct {
     int w, h;
-  } sizes[] = {{1920, 1080}, {1080, 1920}, {2400, 1080}, {1080, 2400}, {1280, 720}};
+  } sizes[] = {{1920, 1080}, {1080, 1920}, {2400, 1080}, {1080, 2400},
+               {1280, 720},  {1080, 2340}, {1536, 2048}, {768, 1024}};
   for (const ScreenCase& c : Cases()) {
     const std::string name(ScreenName(c.screen));
     auto prefab = engine::Resources::Load<engine::Prefab>(ScreenTemplatePath(c.screen));
@@ -90,8 +94,14 @@ TEST_F(ScreenLayout, KeyElementsFitLandscapeAndPortrait) {
     engine::GameObject& screen =
         world->scene().Instantiate(prefab->root(), &canvasObject.transform());
     screen.transform().SetAsFirstSibling();
+    // The game over laid out with both of its offers showing.
+    if (engine::Transform* revive = screen.transform().Find("Revive"))
+      revive->gameObject().GetComponent<engine::CanvasGroup>()->alpha = 1.0f;
     world->Step(1);  // Start builds what a screen makes of its templates (the shop's pages)
     for (const auto& size : sizes) {
+      // As in the frame loop: a new shape's placements, then the screen settles its own.
+      canvas.Layout(size.w, size.h);
+      if (auto* over = screen.GetComponent<Gameover>()) over->PlaceOffers();
       canvas.Layout(size.w, size.h);
       const engine::UIRect whole{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
       const std::string where =
@@ -120,6 +130,53 @@ TEST_F(ScreenLayout, KeyElementsFitLandscapeAndPortrait) {
     }
     world->scene().Destroy(screen);
     world->Step(1);
+  }
+}
+
+// An offer shown alone on the game over stands in the middle of the screen.
+TEST_F(ScreenLayout, AGameOverOfferShownAloneIsCentred) {
+  auto& canvasObject = world->scene().CreateObject("LayoutCanvas");
+  auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+  auto prefab =
+      engine::Resources::Load<engine::Prefab>(ScreenTemplatePath(ScreenTemplate::GameOver));
+  engine::GameObject& screen =
+      world->scene().Instantiate(prefab->root(), &canvasObject.transform());
+  auto* revive = screen.transform().Find("Revive");
+  auto* doubleGems = screen.transform().Find("DoubleGems");
+  ASSERT_TRUE(revive && doubleGems);
+  auto* group = revive->gameObject().GetComponent<engine::CanvasGroup>();
+  const auto centreX = [&](engine::Transform* t) {
+    const engine::UIRect r = t->gameObject().GetComponent<engine::RectTransform>()->screenRect();
+    return r.x + r.width / 2.0f;
+  };
+  const struct {
+    float reviveAlpha;
+    bool doubleActive;
+    float reviveAt, doubleAt;  // centre's offset from the screen's middle: <0 left, 0, >0 right
+  } cases[] = {{1.0f, true, -1, 1}, {0.0f, true, 0, 0}, {1.0f, false, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "revive " << c.reviveAlpha << " double " << c.doubleActive);
+    group->alpha = c.reviveAlpha;
+    doubleGems->gameObject().SetActive(c.doubleActive);
+    world->Step(1);
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1080, 1920}, std::pair{1536, 2048}}) {
+      canvas.Layout(w, h);
+      screen.GetComponent<Gameover>()->PlaceOffers();
+      canvas.Layout(w, h);
+      const float middle = w / 2.0f;
+      if (c.reviveAlpha > 0.0f) {
+        if (c.reviveAt == 0)
+          EXPECT_NEAR(centreX(revive), middle, 1.0f);
+        else
+          EXPECT_LT(centreX(revive), middle - 100.0f);
+      }
+      if (c.doubleActive) {
+        if (c.doubleAt == 0)
+          EXPECT_NEAR(centreX(doubleGems), middle, 1.0f);
+        else
+          EXPECT_GT(centreX(doubleGems), middle + 100.0f);
+      }
+    }
   }
 }
 

@@ -68,11 +68,15 @@ def panel(name, pos, size, amin=(0.5, 0.5), pivot=(0.5, 0.5), children=None, ray
     if extra_comps: comps += extra_comps
     return obj(name, comps, children)
 
-def portrait(pos, size, amin=(0.5, 0.5), pivot=(0.5, 0.5), scale=1.0):
+def portrait(pos, size, amin=(0.5, 0.5), pivot=(0.5, 0.5), scale=1.0, amax=None):
     """Where an element goes instead while the canvas is taller than wide."""
     return {"type": "PortraitLayout", "portrait": {
-        "anchorMin": list(amin), "anchorMax": list(amin), "pivot": list(pivot),
+        "anchorMin": list(amin), "anchorMax": list(amax or amin), "pivot": list(pivot),
         "anchoredPosition": list(pos), "sizeDelta": list(size), "localScale": [scale, scale, 1]}}
+
+def with_portrait(o, placement):
+    o["components"].append(placement)
+    return o
 
 def pulse(duration=1.0):
     return {"type": "PulseText", "animationTime": duration,
@@ -110,9 +114,15 @@ save("Main Menu", obj("Main Menu", [stretch(), {
     # shifted so the helicopter swings between the best score and the tap hint.
     # The preview beside the title column (above it when upright), clear of every control;
     # PreviewImage crops the square preview picture to the box's shape.
-    obj("Preview", [rt((0, 0.5), None, (0, 0.5), (40, 0), (410, 520)),
+    # Upright, it fills the height between the best score (its top 580 down) and the debug
+    # panel (570 up from the bottom) on every shape from a 3:4 tablet to the tallest phone.
+    obj("Preview", [rt((0, 0.5), None, (0, 0.5), (52, 0), (410, 520)),
                     {"type": "RawImage", "raycastTarget": False}, {"type": "PreviewImage", "zoom": 2.0},
-                    portrait((0, 0), (900, 700))]),
+                    portrait((0, 5), (900, -1150), (0.5, 0), amax=(0.5, 1))], [
+        # The menu's frame around the picture: the panels' navy and edge, an amber line.
+        obj("Frame", [rt((0, 0), (1, 1), (0.5, 0.5), (0, 0), (24, 24)),
+                      img("Frame", border=[40, 40, 40, 40], raycast=False)]),
+    ]),
     obj("ScreenButton", [stretch(), img(color=[0, 0, 0, 0]), {"type": "Button", "pressedColor": [1, 1, 1, 1]}]),
     obj("TitleGlow", [rt((0.5, 0), None, (0.5, 0), (0, 40), (1000, 420)), img("Glow", color=[0.42, 0.78, 1.0, 0.30], raycast=False)]),
     *shadowed("Title", "AEROLUNE", 150, (0, 160), (860, 180), WHITE, (0.5, 0), (0.5, 0)),
@@ -166,15 +176,17 @@ save("Game Screen", obj("Game Screen", [stretch(), {"type": "View"}], [
 
 # ---- Game over ----
 G = "Game Over/"
-save("Game Over", obj("Game Over", [stretch(), img(color=DIM), {"type": "Gameover"}], [
+save("Game Over", obj("Game Over", [stretch(), img(color=DIM), {"type": "Gameover", "sideBySideX": 235}], [
     *shadowed("Title", "游戏结束", 96, (0, 120), (800, 120), WHITE, (0.5, 0), (0.5, 0)),
-    panel("Card", (0, -100), (680, 280)),
-    label("ScoreCaption", "得分", 38, (0, -205), (600, 52), AMBER),
-    label("Score", "0", 130, (0, -110), (640, 140)),
-    label("Best Score", "最佳: 0", 44, (0, -10), (640, 60), [0.8, 0.9, 1, 1]),
+    # Upright, the score card grows by a fifth and rises, and the offers move down, so a
+    # tall screen holds no empty third.
+    panel("Card", (0, -100), (680, 280), extra_comps=[portrait((0, -220), (680, 280), scale=1.2)]),
+    with_portrait(label("ScoreCaption", "得分", 38, (0, -205), (600, 52), AMBER), portrait((0, -346), (600, 52), scale=1.2)),
+    with_portrait(label("Score", "0", 130, (0, -110), (640, 140)), portrait((0, -232), (640, 140), scale=1.2)),
+    with_portrait(label("Best Score", "最佳: 0", 44, (0, -10), (640, 60), [0.8, 0.9, 1, 1]), portrait((0, -112), (640, 60), scale=1.2)),
     obj("Revive", [rt((0.5, 0.5), None, (0.5, 0.5), (-235, 215), (440, 250)),
                    {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
-                   img("Panel", border=[40, 40, 40, 40])], [
+                   img("Panel", border=[40, 40, 40, 40]), portrait((-235, 330), (440, 250))], [
         obj("Track", [rt((0.5, 0), None, (0.5, 0), (0, 14), (170, 170)), img("ReviveRing", color=[0.02, 0.05, 0.12, 0.55], raycast=False)]),
         obj("Timer", [rt((0.5, 0), None, (0.5, 0), (0, 14), (170, 170)),
                       img("ReviveRing", color=MINT, raycast=False, imageType="Filled", fillMethod="Radial360",
@@ -183,7 +195,10 @@ save("Game Over", obj("Game Over", [stretch(), img(color=DIM), {"type": "Gameove
                      extra={"onClick": [{"target": "Game Over", "method": "WatchReviveAd", "argument": ""}]}),
         label("Label", "复活", 44, (0, -8), (400, 56), WHITE, (0.5, 1), (0.5, 1)),
     ]),
-    obj("DoubleGems", [rt((0.5, 0.5), None, (0.5, 0.5), (235, 215), (440, 250)), img("Panel", border=[40, 40, 40, 40], raycast=False)], [
+    # Centred, as it stands while no revive is offered; Gameover moves the two apart
+    # (by its sideBySideX) while both show.
+    obj("DoubleGems", [rt((0.5, 0.5), None, (0.5, 0.5), (0, 215), (440, 250)), img("Panel", border=[40, 40, 40, 40], raycast=False),
+                       portrait((0, 330), (440, 250))], [
         label("Caption", "双倍宝石", 38, (0, 18), (400, 52), AMBER, (0.5, 0), (0.5, 0)),
         obj("Gem", [rt((0.5, 0), None, (1, 0), (-10, 76), (72, 72)), img("Gem", raycast=False)]),
         label("GemsCollected", "0", 60, (10, 72), (200, 80), WHITE, (0.5, 0), (0, 0), "MiddleLeft"),
@@ -275,10 +290,12 @@ def item_template():
 save("Customize Screen", obj("Customize Screen", [stretch(), {
     "type": "CustomizeController", "tabsParent": C + "Tabs", "tabTemplate": C + "Tabs/TabTemplate",
     "tabGroupParent": C + "PageTemplate", "tabItemTemplate": C + "ItemTemplate"}], [
-    obj("Preview", [rt((0.5, 0.5), None, (0.5, 0.5), (-470, 30), (760, 760)),
+    # Beside the pages, clear of the title and the tabs on 16:9 and 20:9.
+    obj("Preview", [rt((0.5, 0.5), None, (0.5, 0.5), (-540, -10), (600, 600)),
                     {"type": "RawImage", "raycastTarget": False}, {"type": "PreviewImage"},
-                    # Held upright, the preview sits above the item pages instead of beside them.
-                    portrait((0, -380), (760, 760))]),
+                    # Held upright, the preview fills the height between the title (260 down)
+                    # and the item pages (just above the middle) instead of standing beside them.
+                    portrait((0, 125), (760, -270), (0.5, 0), amax=(0.5, 0.5))]),
     *shadowed("Title", "自定义", 96, (0, 120), (440, 120), WHITE, (0.5, 0), (0.5, 0)),
     page_template(),
     item_template(),

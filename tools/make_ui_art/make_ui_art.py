@@ -154,6 +154,19 @@ def panel():
     c.save("Panel")
 
 
+def frame():
+    """The menu preview's frame: a navy band with the panels' light edge and an open
+    middle, so the picture shows through; sliced at 40."""
+    c = Canvas(128, 128)
+    box = lambda x, y: sd_round_box(x, y, 64, 64, 62, 62, 36)
+    band = lambda x, y: max(box(x, y), -(box(x, y) + 12.0))
+    c.layer(lambda x, y: band(x, y) - 1.0, (0, 0, 0), 0.35, aa=3.0)
+    c.layer(band, vertical(NAVY_TOP, NAVY_BOTTOM, 0, 128))
+    c.layer(lambda x, y: abs(box(x, y) + 3.0) - 1.5, EDGE, 0.55)
+    c.layer(lambda x, y: abs(box(x, y) + 11.0) - 1.2, AMBER_TOP, 0.8)
+    c.save("Frame")
+
+
 def button(name, top, bottom, lip):
     """A glossy pill button with a darker lip underneath; sliced at 48."""
     c = Canvas(128, 128)
@@ -318,6 +331,7 @@ def marks():
 def main():
     os.makedirs(OUT, exist_ok=True)
     panel()
+    frame()
     button("ButtonAmber", AMBER_TOP, AMBER_BOTTOM, AMBER_LIP)
     button("ButtonMint", MINT_TOP, MINT_BOTTOM, MINT_LIP)
     button("ButtonGrey", GREY_TOP, GREY_BOTTOM, GREY_LIP)
