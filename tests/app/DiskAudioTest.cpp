@@ -27,6 +27,7 @@
 #include "engine/content/Resources.h"
 #include "engine/platform/Paths.h"
 #include "tests/support/Shell.h"
+#include "tools/synth/Loudness.h"
 
 namespace {
 
@@ -419,6 +420,32 @@ TEST_F(DiskAudioTest, MusicRotorCrossFadesAndCrashSoundAsPlayed) {
   EXPECT_GT(deathGain, 0.8);
   std::printf("crash %.0f ms into the fall (%.2f); falling rotor gain %.2f before, %.3f after\n",
               Ms(crash.at - fall.at), crash.score, rotorBefore, rotorAfter);
+
+  // One loudness: the flight from the first tap to the crash sits in its window, the crash is
+  // louder than the flight before it, the menu's music is near the flight's level, and no
+  // sample comes within a decibel of full scale.
+  {
+    namespace lu = aerolune::loudness;
+    const std::vector<lu::Channel> stereo{left, right};
+    const auto at = [](int64_t sample) {
+      return static_cast<size_t>(std::max<int64_t>(0, sample));
+    };
+    const double flight = lu::Integrated(stereo, kRate, at(tap), at(crash.at));
+    const lu::Range flightShort = lu::ShortTerm(stereo, kRate, at(tap), at(crash.at));
+    const double menu = lu::Integrated(stereo, kRate, at(frameAt[10]), at(tap));
+    const int64_t deathEnd = crash.at + static_cast<int64_t>(death.size());
+    const double crashLoudness = lu::Integrated(stereo, kRate, at(crash.at), at(deathEnd));
+    const double peak = lu::SamplePeakDb(stereo, 0, static_cast<size_t>(count));
+    std::printf(
+        "loudness: flight %.1f LUFS (short-term %.1f to %.1f), crash %.1f, menu %.1f; peak %.1f "
+        "dBFS\n",
+        flight, flightShort.low, flightShort.high, crashLoudness, menu, peak);
+    EXPECT_GE(flight, -16.0);
+    EXPECT_LE(flight, -14.0);
+    EXPECT_GT(crashLoudness, flight + 1.0) << "the crash is no louder than the flight";
+    EXPECT_NEAR(menu, flight, 3.0) << "the menu's music is far from the flight's level";
+    EXPECT_LT(peak, -1.0);
+  }
 
   // No click at the cross-fades. Every source that sounds there is modelled (the start sound,
   // the rising variant, the steady loop on each source, the falling variant); the models' gains

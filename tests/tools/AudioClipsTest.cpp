@@ -16,11 +16,13 @@
 
 #include "engine/platform/Paths.h"
 #include "tests/tools/DecodedClip.h"
+#include "tools/synth/ClipSet.h"
 
 namespace aerolune {
 namespace {
 
-enum class Kind { Loop, Effect, Music };
+// The crash stands above the other effects and the start chime a little under them.
+enum class Kind { Loop, Effect, Crash, Start, Music };
 
 struct Role {
   const char* role;  // the audio manager's name for the clip
@@ -34,10 +36,10 @@ const Role kRoles[] = {
     {"helicopter", "copterLoop.ogg", Kind::Loop, 1.0, 4.0},
     {"helicopterUP", "copterUp.ogg", Kind::Loop, 1.0, 4.0},
     {"helicopterDOWN", "copterDown.ogg", Kind::Loop, 1.0, 4.0},
-    {"startSound", "start.wav", Kind::Effect, 0.2, 3.0},
+    {"startSound", "start.wav", Kind::Start, 0.2, 3.0},
     {"reviveEffect", "reviveTick.wav", Kind::Effect, 0.05, 0.9},  // one per countdown second
-    {"death", "death1.wav", Kind::Effect, 0.5, 4.0},
-    {"death2", "death2.wav", Kind::Effect, 0.5, 4.0},
+    {"death", "death1.wav", Kind::Crash, 0.5, 4.0},
+    {"death2", "death2.wav", Kind::Crash, 0.5, 4.0},
     {"unlock", "unlock1.wav", Kind::Effect, 0.3, 3.0},
     {"unlock2", "unlock2.wav", Kind::Effect, 0.3, 3.0},
     {"ringOuter", "ringOuter.wav", Kind::Effect, 0.05, 1.5},
@@ -200,17 +202,26 @@ TEST(RotorClipsTest, RiseAndFallChangeSpeedThenHandBackToTheSteadyLoop) {
   }
 }
 
-TEST(ClipLoudnessTest, EffectsSitTogetherAndTheMusicALittleBelow) {
+TEST(ClipLoudnessTest, EffectsSitTogetherTheCrashAboveAndTheMusicALittleBelow) {
+  using aerolune::synth::ClipSet;
+  const auto designed = [](Kind k) {  // a clip's level against the effects'
+    return k == Kind::Crash   ? ClipSet::kCrashDb - ClipSet::kEffectsDb
+           : k == Kind::Start ? ClipSet::kStartDb - ClipSet::kEffectsDb
+                              : 0.0;
+  };
   std::vector<double> effects;
   for (const Role& r : kRoles)
-    if (r.kind != Kind::Music) effects.push_back(GatedLoudnessDb(Load(r.file)));
+    if (r.kind == Kind::Loop || r.kind == Kind::Effect)
+      effects.push_back(GatedLoudnessDb(Load(r.file)));
   std::vector<double> sorted = effects;
   std::sort(sorted.begin(), sorted.end());
   const double median = sorted[sorted.size() / 2];
-  size_t i = 0;
   for (const Role& r : kRoles) {
-    if (r.kind != Kind::Music) {
-      EXPECT_NEAR(effects[i++], median, 3.0) << r.file;
+    if (r.kind == Kind::Music) continue;
+    const double level = GatedLoudnessDb(Load(r.file));
+    EXPECT_NEAR(level, median + designed(r.kind), 3.0) << r.file;
+    if (r.kind == Kind::Crash) {
+      EXPECT_GT(level, median + 2.0) << r.file << " is no louder";
     }
   }
   const double music = GatedLoudnessDb(Load("music.ogg"));

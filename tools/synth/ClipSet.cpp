@@ -2,6 +2,8 @@
 // Relies on the sound recipes and Mastering; the rotor clips share one gain so they join.
 #include "tools/synth/ClipSet.h"
 
+#include <utility>
+
 #include "tools/synth/Explosion.h"
 #include "tools/synth/Mastering.h"
 #include "tools/synth/Music.h"
@@ -18,12 +20,12 @@ std::vector<Clip> ClipSet::RenderAll() {
   Clip steady{"copterLoop", Rotor::Steady(24), true};
   Clip rising{"copterUp", Rotor::Rising(), true};
   Clip falling{"copterDown", Rotor::Falling(), true};
-  const MasterTarget rotorTarget{kEffectsDb, kCeilingDb, false};
+  const MasterTarget rotorTarget{kEffectsDb, kMixCeilingDb, false};
   RemoveDc(steady.signal);
   const double rotorGain = GainForTarget(steady.signal, rotorTarget);
   for (Clip* c : {&steady, &rising, &falling}) {
     if (c != &steady) RemoveDc(c->signal);
-    ApplyGain(c->signal, rotorGain, kCeilingDb);
+    ApplyGain(c->signal, rotorGain, kMixCeilingDb);
     clips.push_back(std::move(*c));
   }
 
@@ -32,10 +34,18 @@ std::vector<Clip> ClipSet::RenderAll() {
     Master(s, effect);
     clips.push_back({name, std::move(s), false});
   };
-  add("start", UiSounds::Start());
+  {
+    Signal start = UiSounds::Start();
+    Master(start, {kStartDb, kMixCeilingDb - 2.0, true});
+    clips.push_back({"start", std::move(start), false});
+  }
   add("reviveTick", UiSounds::ReviveTick());
-  add("death1", Explosion::First());
-  add("death2", Explosion::Second());
+  const MasterTarget crash{kCrashDb, kMixCeilingDb + 3.0, true};
+  for (auto [name, s] :
+       {std::pair{"death1", Explosion::First()}, std::pair{"death2", Explosion::Second()}}) {
+    Master(s, crash);
+    clips.push_back({name, std::move(s), false});
+  }
   add("unlock1", UiSounds::Unlock(1));
   add("unlock2", UiSounds::Unlock(2));
   add("ringOuter", RingSounds::Outer());
@@ -47,7 +57,7 @@ std::vector<Clip> ClipSet::RenderAll() {
   add("lackingFunds2", UiSounds::LackingFunds(2));
 
   Clip music{"music", Music::Render(), true};
-  Master(music.signal, {kMusicDb, kCeilingDb, false});
+  Master(music.signal, {kMusicDb, kMixCeilingDb, false});
   clips.push_back(std::move(music));
   return clips;
 }

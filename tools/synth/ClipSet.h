@@ -17,10 +17,18 @@ struct Clip {
 
 class ClipSet {
  public:
-  // Effects sit at this gated loudness; the music a little below.
-  static constexpr double kEffectsDb = -18.0;
-  static constexpr double kMusicDb = -21.0;
+  // Gated loudness of the clips (dBFS). Effects and the rotor sit together, so a flight mixes
+  // to about -15 LUFS; the crash stands well above them, since its low, heavy energy weighs
+  // little with the ear; the music, played at full volume, puts the menu near the flight.
+  static constexpr double kEffectsDb = -13.5;
+  static constexpr double kCrashDb = -9.5;
+  static constexpr double kMusicDb = -15.5;
+  // The start chime rings over the rotor and the music as a run begins: a little under the rest.
+  static constexpr double kStartDb = -17.0;
   static constexpr double kCeilingDb = -1.0;
+  // Lower ceilings where sounds meet in the mix (the start over the rotor and the music, the
+  // crash over the music), so their sum stays under the output's ceiling.
+  static constexpr double kMixCeilingDb = -6.0;
 
   static std::vector<Clip> RenderAll();
 };
