@@ -311,6 +311,8 @@ http {{
   upstream parse {{
 {upstreams}
     keepalive 32;
+    # Below Node's own 5 s: nginx must never reuse a connection Node is closing (a 502).
+    keepalive_timeout 4s;
   }}
   server {{
     listen 127.0.0.1:{port} ssl;
