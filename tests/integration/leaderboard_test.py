@@ -240,8 +240,10 @@ class Scenario:
         check(self.run_status(first["run"])[0] == "verified", "the real run was not verified")
 
         top = self.client.result("topScores", {"period": "all"}, sa)["entries"]
-        expected = sorted([(best.score, sa), (other.score, sb)], key=lambda e: -e[0])
-        check([e["score"] for e in top] == [s for s, _ in expected], f"the board reads {top}, expected {expected}")
+        expected = sorted([best.score, other.score], reverse=True)
+        check([e["score"] for e in top] == expected, f"the board reads {top}, expected the scores {expected}")
+        check([e["me"] for e in top] == [best.score > other.score, best.score < other.score],
+              f"the board marks the wrong row as the caller's: {top}")
         check([e["rank"] for e in top] == [1, 2], f"ranks are {[e['rank'] for e in top]}")
         for period in ("all", "week", "day"):
             mine = self.client.result("myRank", {"period": period}, sa)
