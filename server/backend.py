@@ -6,7 +6,6 @@ for the classes, and scripts/verify-run (through the worker) for verdicts.
 """
 
 import json
-import shutil
 import ssl
 import subprocess
 from dataclasses import dataclass, field
@@ -158,15 +157,3 @@ class Backend:
 
 def game_version(exe):
     return subprocess.run([exe, "--version"], capture_output=True, text=True, check=True).stdout.split()[-1]
-
-
-def remove(folder):
-    shutil.rmtree(folder, ignore_errors=True)
-
-
-def client_headers(app_id, session=None):
-    headers = {"X-Parse-Application-Id": app_id}
-    if session:
-        headers["X-Parse-Session-Token"] = session
-    return headers
-

@@ -80,12 +80,6 @@ class Processes:
             if proc.poll() is not None:
                 raise AssertionError(f"{name} exited with {proc.returncode}:\n{tail(log_path)}")
 
-    def stop(self, proc):
-        for entry in list(self.running):
-            if entry[1] is proc:
-                self._stop(entry)
-                self.running.remove(entry)
-
     def stop_all(self):
         for entry in reversed(self.running):
             self._stop(entry)
