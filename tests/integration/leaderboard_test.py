@@ -346,6 +346,23 @@ class Scenario:
         check(self.client.result("myRank", {"period": "week"}, session)["best"] is None, "the ISO week did not turn on Monday")
         log("day and ISO-week keys across the year's end: ok")
 
+    def ties(self, recording):
+        # Equal scores: the earlier achievement first, then the lower run id; submission order counts for nothing.
+        late, early, same = (self.client.sign_up() for _ in range(3))
+        runs = {}
+        for player, instant in ((late, "2027-05-01T10:00:05Z"), (early, "2027-05-01T10:00:01Z"),
+                                (same, "2027-05-01T10:00:01Z")):
+            self.set_clock(instant)
+            runs[player["objectId"]] = self.client.result("submitRun", recording.submission(self.version),
+                                                          player["sessionToken"])["run"]
+        self.drain()
+        first_two = sorted([early, same], key=lambda p: runs[p["objectId"]])
+        expected = [p["displayName"] for p in first_two + [late]]
+        top = self.client.result("topScores", {"period": "day"}, late["sessionToken"])["entries"]
+        check([e["name"] for e in top] == expected and [e["rank"] for e in top] == [1, 2, 3],
+              f"tied scores rank as {[(e['rank'], e['name']) for e in top]}, expected {expected}")
+        log("ties: ok")
+
     def rate_limit(self, recording):
         one, other = self.client.sign_up()["sessionToken"], self.client.sign_up()["sessionToken"]
         refused = recording.submission(self.version, score=-1)  # counted, never stored
@@ -389,6 +406,7 @@ def scenario(args, folder):
         s.concurrent_submissions([best, lower, other])
         s.around_me()
         s.period_keys(client.sign_up()["sessionToken"], other)
+        s.ties(lower)
         s.rate_limit(best)
         s.nothing_secret_logged([a["sessionToken"], b["sessionToken"]])
     except AssertionError:
