@@ -3,7 +3,7 @@
 'use strict';
 
 const { PERIODS, now, dayKey, weekKey, periodKey } = require('./periods');
-const { rankKey, makeCursor, readCursor } = require('./ranking');
+const { makeCursor, readCursor } = require('./ranking');
 const { generatedName, nameProblem } = require('./names');
 const { Refused, checkSubmission } = require('./submission');
 
@@ -196,5 +196,3 @@ Parse.Cloud.define('setName', async request => {
   await Parse.Object.saveAll(rows, MASTER);
   return { name };
 }, { requireUser: true });
-
-module.exports = { rankKey };
