@@ -148,6 +148,19 @@ class Backend:
             return argv + ["--drain"]
         return self.processes.start("worker", argv, self.folder / "worker.log")
 
+    def watch(self):
+        """Raises when a server has died; a verifier that died is started again, since
+        its claim runs out and the run is taken anew."""
+        for entry in list(self.processes.running):
+            name, proc = entry[0], entry[1]
+            if name == "worker" and proc.poll() is not None:
+                entry[2].close()
+                self.processes.running.remove(entry)
+                with open(self.folder / "worker.log", "a") as out:
+                    out.write(f"[backend] the worker exited with {proc.returncode}; starting it again\n")
+                self.start_worker()
+        self.processes.check_alive()
+
     def logs(self):
         return {p.name: p.read_text(errors="replace") for p in sorted(self.folder.rglob("*.log"))}
 
