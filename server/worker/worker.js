@@ -55,23 +55,22 @@ function objectId() {
 }
 
 // A claim older than claimSeconds belongs to a worker that died or hung: it is taken again.
-async function claim(db, me, claimSeconds) {
+// Only runs of versions this worker has a game for: another worker may hold the others.
+async function claim(db, me, claimSeconds, versions) {
   const result = await db.query(`
     UPDATE "Run" SET "claimedAt" = now(), "claimedBy" = $1, "updatedAt" = now()
     WHERE "objectId" = (
       SELECT "objectId" FROM "Run"
-      WHERE "status" = 'pending' AND ("claimedAt" IS NULL OR "claimedAt" < now() - make_interval(secs => $2))
+      WHERE "status" = 'pending' AND "version" = ANY($3)
+        AND ("claimedAt" IS NULL OR "claimedAt" < now() - make_interval(secs => $2))
       ORDER BY "createdAt", "objectId" LIMIT 1 FOR UPDATE SKIP LOCKED)
     RETURNING "objectId", "player", "score", "version", "recording", "achievedAt", "day", "week"`,
-  [me, claimSeconds]);
+  [me, claimSeconds, versions]);
   return result.rows[0] || null;
 }
 
 function verify(run, games, folder) {
   const game = games[run.version];
-  if (!game) {
-    return Promise.resolve({ code: 2, reason: `no game binary for version ${run.version}` });
-  }
   const file = path.join(folder, `${run.objectId}.txt`);
   try {
     fs.writeFileSync(file, zlib.gunzipSync(Buffer.from(run.recording, 'base64')));
@@ -142,7 +141,7 @@ async function main() {
   log(`verifying versions ${Object.keys(config.games).join(', ') || '(none)'}`);
   try {
     while (!stopping) {
-      const run = await claim(db, me, config.claimSeconds || 300);
+      const run = await claim(db, me, config.claimSeconds || 300, Object.keys(config.games));
       if (!run) {
         if (drain) {
           break;

@@ -265,7 +265,12 @@ class Scenario:
         self.sql(f'UPDATE "Run" SET "claimedAt" = now() - interval \'10 minutes\', "claimedBy" = \'gone\' '
                  f'WHERE "objectId" = \'{stale["run"]}\'')
         self.sql(f'UPDATE "Run" SET "claimedAt" = now(), "claimedBy" = \'busy\' WHERE "objectId" = \'{fresh["run"]}\'')
+        # A version this worker has no game for waits for a worker that has one.
+        elsewhere = self.client.result("submitRun", recording.submission(
+            self.version, recording=recording.packed(text + "# another version\n")), session)
+        self.sql(f'UPDATE "Run" SET "version" = \'0.0.1\' WHERE "objectId" = \'{elsewhere["run"]}\'')
         self.drain()
+        check(self.run_status(elsewhere["run"])[0] == "pending", "a worker judged a run of a version it cannot replay")
         status, reason = self.run_status(unknown["run"])
         check(status == "unverifiable" and "9.9.9" in reason, f"a run of an unknown version is {status}: {reason}")
         check(self.run_status(stale["run"])[0] == "verified", "a stale claim was not taken again")
