@@ -422,6 +422,21 @@ def scenario(args, folder):
         backend.stop()
 
 
+def signup_limit(args, folder):
+    """A stack of its own with a tight sign-up limit: a sign-up has no session yet, so the
+    count is per address, which nginx forwards (loopback here)."""
+    backend = Backend(folder / "signups", Options(cache=args.cache, limits=Limits(signups=3), worker=False))
+    try:
+        backend.start()
+        client = Client(backend)
+        statuses = [client.call("POST", "/users", {"authData": {"anonymous": {"id": str(uuid.uuid4())}}})[0]
+                    for _ in range(4)]
+        check(statuses == [201, 201, 201, 429], f"four sign-ups under a limit of three answered {statuses}")
+        log("sign-up limit through nginx: ok")
+    finally:
+        backend.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", required=True, type=Path, help="the aerolune executable")
@@ -432,6 +447,7 @@ def main():
     folder.chmod(0o755)  # PostgreSQL runs as its own user below it; the secrets inside are 0600
     try:
         scenario(args, folder)
+        signup_limit(args, folder)
     except Skip as reason:
         print(f"SKIPPED: {reason}", flush=True)
         return SKIP
