@@ -98,7 +98,7 @@ def verifier_cost(game, folder, frames=3600):
                    check=True, capture_output=True)
     score = json.loads((work / "summary.json").read_text())["score"]
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    subprocess.run([ROOT / "scripts" / "verify-run", recording, "--score", str(score)], check=True,
+    subprocess.run([ROOT / "scripts" / "verify-run", recording, "--score", str(score), "--allow-development"], check=True,
                    capture_output=True, env={"AEROLUNE_EXE": str(game), "PATH": "/usr/bin:/bin"})
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)

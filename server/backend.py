@@ -37,6 +37,8 @@ class Options:
     clock_file: Path = None  # tests move the server's clock through this file
     worker: bool = True
     claim_seconds: int = 300
+    # Development builds record with the development aids on; only a backend for them takes such runs.
+    allow_development: bool = False
     allow_origin: str = None  # the web page's origin, for CORS
 
 
@@ -142,6 +144,7 @@ class Backend:
             "parseModules": str(install / "node_modules"),
             "games": {v: str(p) for v, p in self.options.games.items()},
             "claimSeconds": self.options.claim_seconds,
+            "allowDevelopment": self.options.allow_development,
         }))
         argv = [program("node", "nodejs"), str(SERVER_DIR / "worker" / "worker.js"), "--config", str(config)]
         if drain:

@@ -69,7 +69,7 @@ async function claim(db, me, claimSeconds, versions) {
   return result.rows[0] || null;
 }
 
-function verify(run, games, folder) {
+function verify(run, games, folder, allowDevelopment) {
   const game = games[run.version];
   const file = path.join(folder, `${run.objectId}.txt`);
   try {
@@ -78,7 +78,11 @@ function verify(run, games, folder) {
     return Promise.resolve({ code: 2, reason: 'the recording does not unpack' });
   }
   return new Promise(resolve => {
-    const child = spawn(VERIFY_RUN, [file, '--score', String(run.score)], {
+    const args = [file, '--score', String(run.score)];
+    if (allowDevelopment) {
+      args.push('--allow-development');
+    }
+    const child = spawn(VERIFY_RUN, args, {
       env: { ...process.env, AEROLUNE_EXE: game },
       stdio: ['ignore', 'pipe', 'pipe'],
     });
@@ -149,7 +153,7 @@ async function main() {
         await new Promise(resolve => setTimeout(resolve, config.pollMilliseconds || 500));
         continue;
       }
-      const { code, reason } = await verify(run, config.games, folder);
+      const { code, reason } = await verify(run, config.games, folder, config.allowDevelopment === true);
       const status = VERDICTS[code] || 'unverifiable';
       await record(db, run, status, reason);
       log(`run ${run.objectId}: ${status} (${reason})`);

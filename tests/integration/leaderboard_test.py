@@ -390,7 +390,8 @@ def scenario(args, folder):
     clock = folder / "clock.txt"
     clock.write_text("2026-12-30T10:00:00Z")
     options = Options(cache=args.cache, games={game_version(args.game): args.game},
-                      limits=Limits(submits=SUBMIT_LIMIT, signups=1000), clock_file=clock, worker=False)
+                      limits=Limits(submits=SUBMIT_LIMIT, signups=1000), clock_file=clock, worker=False,
+                      allow_development=True)  # the game under test may be a development build
     backend = Backend(folder / "backend", options)
     try:
         best = record_run(args.game, folder, 7, 3600)

@@ -43,12 +43,22 @@ def main():
         one_frame = variant("one-frame.txt", "\n".join(l for l in text.splitlines()
                                                        if not re.match(r"^\d+ ", l) or l.startswith("0 ")) + "\n")
 
+        # The development aids on, whatever build made the recording.
+        aids = re.sub(r"(?m)^setting development=.*\n", "", text).replace("\nseed ", "\nsetting development=true\nseed ", 1)
         cases = [
             ("the recorded score", recording, score, args.game, 0, "verified"),
+            ("the development aids on", variant("aids.txt", aids), score, args.game, 2, "development aids"),
             ("one point more", recording, score + 1, args.game, 1, "mismatch"),
             ("one point less", recording, score - 1, args.game, 1, "mismatch"),
+            ("a digest the replay does not reach", variant("digest.txt", re.sub(
+                r"(?m)^(\d+) digest score=(\d+)", lambda m: f"{m[1]} digest score={int(m[2]) + 1}", text, count=1)),
+             score, args.game, 1, "diverged"),
+            ("no end line", variant("cut.txt", re.sub(r"(?m)^\d+ end .*\n", "", text)), score, args.game, 2,
+             "cut short"),
             ("another version", variant("v9.txt", re.sub(r"(?m)^version .*$", "version 9.9.9", text)), score,
              args.game, 2, "9.9.9"),
+            ("other content", variant("content.txt", re.sub(r"(?m)^content .*$", "content 0123456789abcdef", text)),
+             score, args.game, 2, "0123456789abcdef"),
             ("no version line", variant("nov.txt", re.sub(r"(?m)^version .*\n", "", text)), score, args.game, 2,
              "no version"),
             ("not a recording", variant("junk.txt", "garbage line\n"), score, args.game, 2, "unreadable"),
@@ -58,7 +68,9 @@ def main():
         ]
         for what, path, claim, game, code, said in cases:
             started = time.monotonic()
-            result = subprocess.run([sys.executable, VERIFY_RUN, path, "--score", str(claim)], capture_output=True,
+            # Every case but the one about the aids allows them: the game here may be a development build.
+            allow = [] if path.name == "aids.txt" else ["--allow-development"]
+            result = subprocess.run([sys.executable, VERIFY_RUN, path, "--score", str(claim)] + allow, capture_output=True,
                                     text=True, env=dict(os.environ, AEROLUNE_EXE=str(game)), timeout=120)
             took = time.monotonic() - started
             if result.returncode != code or said not in result.stdout:
