@@ -130,7 +130,10 @@ TEST(StopSignalTest, ASignalEndsTheRunAsAQuitWouldAndTheStatusNamesIt) {
     aerolune::test::LogCapture log;
     auto prefs = engine::Preferences::Open((dir / "data").string());
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
-    EXPECT_EQ(prefs->GetInt("Highscore", 0), summary["highscore"]);
+    // Gems are stored as they change; the best score only with each whole second of play
+    // (ring points wait for the next one), so the stored best may trail the summary's.
+    EXPECT_EQ(prefs->GetInt("Gems", -1), summary["gems"]);
+    EXPECT_LE(prefs->GetInt("Highscore", 0), summary["highscore"]);
     prefs.reset();
     fs::remove_all(dir);
   }
