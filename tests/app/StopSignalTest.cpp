@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/platform/Preferences.h"
+#include "rules/SavedKeys.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -132,8 +133,9 @@ TEST(StopSignalTest, ASignalEndsTheRunAsAQuitWouldAndTheStatusNamesIt) {
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
     // Gems are stored as they change; the best score only with each whole second of play
     // (ring points wait for the next one), so the stored best may trail the summary's.
-    EXPECT_EQ(prefs->GetInt("Gems", -1), summary["gems"]);
-    EXPECT_LE(prefs->GetInt("Highscore", 0), summary["highscore"]);
+    namespace saved = aerolune::saved;
+    EXPECT_EQ(prefs->GetInt(saved::kGems.name, saved::kGems.fallback), summary["gems"]);
+    EXPECT_LE(prefs->GetInt(saved::kHighscore.name, 0), summary["highscore"]);
     prefs.reset();
     fs::remove_all(dir);
   }
