@@ -155,6 +155,21 @@ bool Settings::Has(const std::string& key) const {
   return Find(key) != nullptr;
 }
 
+bool Settings::Known(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  return fileValues_.count(key) != 0 || buildDefaults_.count(key) != 0;
+}
+
+std::vector<std::string> Settings::KnownKeys() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : fileValues_) keys.push_back(key);
+  for (const auto& [key, value] : buildDefaults_)
+    if (!fileValues_.count(key)) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
 std::string Settings::GetString(const std::string& key, const std::string& defaultValue) const {
   std::lock_guard lock(mutex_);
   const std::string* value = Find(key);
