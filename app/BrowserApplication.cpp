@@ -228,6 +228,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void aerolune_safe_area(float left, float top, f
   engine::Canvas::SetSafeArea({left, top, right, bottom});
 }
 
+// Frames run so far: cheap enough for the page to read every animation frame.
+extern "C" EMSCRIPTEN_KEEPALIVE int aerolune_frames() {
+  const auto& run = aerolune::Current();
+  return run ? run->session.framesRun() : 0;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* aerolune_summary() {
   const auto& run = aerolune::Current();
   if (!run) return "{}";

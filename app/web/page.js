@@ -67,6 +67,42 @@
   // The window is the browser's: the game opens at the page's size and follows it.
   args.push("--window", Math.max(16, innerWidth) + "x" + Math.max(16, innerHeight));
 
+  // --- pixels ---------------------------------------------------------------------------------
+  // SDL sizes the canvas as CSS pixels times devicePixelRatio. The game asks for at most 2 of
+  // them per CSS pixel (a 3x phone would otherwise draw 1170x2532 with bloom every frame), and
+  // for fewer while frames run long: the render scale drops a step when the median frame of
+  // the last two seconds is over 40 ms and climbs back under 22 ms.
+  const MAX_RATIO = 2, MIN_SCALE = 0.5;
+  let renderScale = 1;
+  const ratio = Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
+    Object.getOwnPropertyDescriptor(Window.prototype, "devicePixelRatio");
+  if (ratio && ratio.get) {
+    Object.defineProperty(window, "devicePixelRatio", { configurable: true,
+      get: () => Math.min(MAX_RATIO, ratio.get.call(window)) * renderScale });
+  }
+  function watchFrames() {
+    const times = [];
+    let last = 0, since = performance.now();
+    const tick = (now) => {
+      if (ended) return;
+      if (last && !document.hidden) times.push(now - last);
+      last = now;
+      if (now - since > 2000 && times.length >= 10) {
+        const median = times.sort((a, b) => a - b)[times.length >> 1];
+        const next = median > 40 ? Math.max(MIN_SCALE, renderScale * 0.8)
+          : median < 22 ? Math.min(1, renderScale * 1.25) : renderScale;
+        if (Math.abs(next - renderScale) > 0.01) {
+          renderScale = next;
+          window.dispatchEvent(new Event("resize"));
+        }
+        times.length = 0;
+        since = now;
+      }
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  }
+
   // --- the safe area ------------------------------------------------------------------------
   // env(safe-area-inset-*) as the probe's padding, in the canvas's pixels.
   function sendSafeArea() {
@@ -84,6 +120,14 @@
 
   // --- start-up -------------------------------------------------------------------------------
   let started = false, ended = false, handedOver = false;
+  // Where start-up time goes, in ms since the navigation began (window.aerolune.startup).
+  const startup = {};
+  const mark = (name) => { if (!(name in startup)) startup[name] = Math.round(performance.now()); };
+  function markFirstFrame() {
+    if (ended) return;
+    if (Module._aerolune_frames() > 0) mark("firstFrame");
+    else requestAnimationFrame(markFirstFrame);
+  }
 
   function endHere(text) {
     show("loading", false);
@@ -122,6 +166,7 @@
     }
     await store.load(FS);
     store.owned = true;
+    mark("storeLoaded");
   }
 
   const Module = {
@@ -137,6 +182,7 @@
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       const share = m && Number(m[2]) > 0 ? Math.min(100, Math.round((100 * m[1]) / m[2])) : null;
       if (share !== null) $("fill").style.width = share + "%";
+      if (share === 100) mark("dataDownloaded");
       if (!text) return;
       const words = text.replace(/\s*\(.*\)$/, "").replace(/\.+$/, "");
       $("status").textContent = words + "…" + (share !== null ? " " + share + "%" : "");
@@ -147,6 +193,7 @@
         (e) => fail("The player's data could not be loaded: " + describe(e)));
     }],
     onRuntimeInitialized() {
+      mark("runtimeReady");
       if (handedOver) return;
       $("fill").style.width = "100%";
       show("loading", false);
@@ -154,7 +201,11 @@
       show("start", !autopilot);
       started = true;
       Module.callMain(args);
+      mark("mainReturned");
+      markFirstFrame();
       sendSafeArea();
+      // A fixed frame time runs the same pictures whatever the machine: no scaling there.
+      if (!args.includes("--dt")) watchFrames();
     },
     onAbort: (what) => {
       const text = String(what);
@@ -272,7 +323,10 @@
       return { x: r.x * k, y: r.y * k, width: r.width * k, height: r.height * k };
     },
     saved: () => store.saved(),
+    saveFailing: () => !!store.failing,
     storeMode: () => store.mode,
+    renderScale: () => renderScale,
+    startup,
     audioState: () => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"),
   };
 })();

@@ -191,6 +191,11 @@ window.AeroluneStore = (function () {
     },
   };
 
+  // A page going away or out of sight is the last chance for a save that keeps failing.
+  const lastChance = () => { if (store.failing) store.flush(); };
+  window.addEventListener("pagehide", lastChance);
+  document.addEventListener("visibilitychange", () => { if (document.hidden) lastChance(); });
+
   // --- one owner at a time --------------------------------------------------------------
   // The tab that holds the lock owns the store until it closes (a crashed tab's lock goes
   // with it) or hands it over. Another tab asks over the channel; the owner saves, stops and

@@ -99,6 +99,16 @@ std::shared_ptr<Mesh> Mesh::Load(const LoadRequest& request) {
         Log::Infof("{}: its mesh cache is stale or damaged; reading the OBJ", request.fileName);
     }
     if (!mesh) mesh = std::make_shared<Mesh>(ImportObj(request.file, request.fileName));
+  } else if (ext == ".meshbin") {
+    // A package that ships the caches alone (the browser's: half the bytes of the OBJ text,
+    // and nothing to parse). Each was checked against its OBJ when the content was made.
+    std::vector<uint8_t> cache;
+    std::optional<Mesh> cached;
+    if (ReadWholeFile(request.file, cache))
+      if (const std::optional<MeshSource> source = RecordedMeshSource(cache))
+        cached = DecodeMeshCache(cache, *source);
+    if (!cached) throw ContentError(request.fileName, "", "not a whole mesh cache");
+    mesh = std::make_shared<Mesh>(std::move(*cached));
   } else {
     const nlohmann::json j = ParseContentFile(request.file, request.fileName);
     mesh = std::make_shared<Mesh>(MeshPrimitives::FromJson(j, request.fileName));

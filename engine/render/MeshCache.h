@@ -27,6 +27,11 @@ std::vector<uint8_t> EncodeMeshCache(const Mesh& mesh, const MeshSource& source)
 // cut short, damaged or of another format version).
 std::optional<Mesh> DecodeMeshCache(const std::vector<uint8_t>& bytes, const MeshSource& source);
 
+// The source a cache says it was made from, or none when the bytes are no cache. For a
+// package that ships the caches without their OBJs (the browser's), where the committed
+// caches were checked against the OBJs when the content was made.
+std::optional<MeshSource> RecordedMeshSource(const std::vector<uint8_t>& bytes);
+
 // Whole-file reads; false when the file cannot be read.
 bool ReadWholeFile(const std::string& file, std::vector<uint8_t>& out);
 

@@ -359,22 +359,36 @@ async function noIndexedDb(browser, base) {
   });
 }
 
-// A storage quota a few kilobytes deep: the write-back that fails says so (one line and a
-// notice), the store never stays busy, and once there is room again the retry saves.
+// A full storage quota: the write-back that fails says so (one line and a notice), the store
+// never stays busy, and once there is room again the retry saves. The quota is filled the way
+// Chromium reports one that is (each write's transaction aborts at commit with
+// QuotaExceededError): its DevTools quota override does not reach IndexedDB in this build.
 async function quotaFull(browser, base) {
-  await withGame(browser, base, { viewport: { width: 390, height: 844 } }, async (game) => {
+  await withGame(browser, base, { viewport: { width: 390, height: 844 } }, async (game, context) => {
+    await context.addInitScript(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        const request = put.apply(this, args);
+        if (window.aeroluneTestQuotaFull) {
+          const t = this.transaction;
+          Object.defineProperty(t, "error",
+            { get: () => new DOMException("The quota has been exceeded.", "QuotaExceededError") });
+          queueMicrotask(() => { try { t.abort(); } catch (e) { /* already over */ } });
+        }
+        return request;
+      };
+    });
     await game.open("?seed=3");
     await game.waitFor("the main menu", (x) => x.screen === "Main Menu" && x.frames > 3);
     await game.page.evaluate(() => window.aerolune.saved());
-    const origin = new URL(game.base).origin;
-    // Below what the store already uses: the next write-back has no room at all.
-    await game.cdp.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 1 });
+    await game.page.evaluate(() => { window.aeroluneTestQuotaFull = true; });
     await game.tap("Main Menu/Buttons/Settings");
     const ok = await game.page.evaluate(() => Promise.race([window.aerolune.saved(),
       new Promise((r) => setTimeout(() => r("stuck"), 20000))]));
     if (ok !== false) throw new Error(`a write over the quota gave ${ok}`);
-    if (!(await game.visible("#notice")) || !/could not be saved/.test(await game.page.textContent("#notice")))
-      throw new Error("no notice of the failed save");
+    const told = await game.page.textContent("#notice");
+    if (!(await game.visible("#notice")) || !/could not be saved.*full/.test(told))
+      throw new Error(`no notice of the full storage: ${JSON.stringify(told)}`);
     // A second write while failing: still answered, still one line.
     await game.tap("Main Menu/Buttons/Settings");
     await game.tap("Main Menu/Buttons/Settings");
@@ -384,8 +398,8 @@ async function quotaFull(browser, base) {
     const lines = game.expectErrors(/progress could not be saved/);
     if (lines.length !== 1) throw new Error(`${lines.length} error lines: ${lines.join(" | ")}`);
 
-    await game.cdp.send("Storage.overrideQuotaForOrigin", { origin });
-    await game.page.waitForFunction(() => document.getElementById("notice").hidden, null, { timeout: 60000 });
+    await game.page.evaluate(() => { window.aeroluneTestQuotaFull = false; });
+    await game.page.waitForFunction(() => !window.aerolune.saveFailing(), null, { timeout: 60000 });
     const muted = (await game.summary()).muted;
     await game.page.reload();
     const kept = await game.waitFor("the main menu after the reload", (x) => x.screen === "Main Menu");
@@ -618,7 +632,7 @@ async function playScriptServes(repo) {
       try {
         const page = await fetch(address);
         const wasm = await fetch(address.replace("aerolune.html", "aerolune.wasm"));
-        if (!page.ok || !(await page.text()).includes("aerolune.js") || wasm.headers.get("content-type") !== "application/wasm")
+        if (!page.ok || !(await page.text()).includes("page.js") || wasm.headers.get("content-type") !== "application/wasm")
           throw new Error(`${address} served ${page.status}, wasm as ${wasm.headers.get("content-type")}`);
         return;
       } catch (e) {
