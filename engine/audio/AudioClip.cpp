@@ -1,5 +1,5 @@
 // AudioClip storage and the loader that picks a decoder by file extension and length.
-// Relies on WavDecoder, OggDecoder and VorbisStream's header reading.
+// Relies on WavDecoder, OggDecoder and VorbisStream's header reading, and the log.
 #include "engine/audio/AudioClip.h"
 
 #include <stdexcept>
@@ -9,6 +9,7 @@
 #include "engine/audio/WavDecoder.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/Resources.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -43,6 +44,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const LoadRequest& request) {
   }
   Pcm pcm =
       ogg ? DecodeOgg(request.file, request.fileName) : DecodeWav(request.file, request.fileName);
+  // Loaded once and cached, so this is said once however often the clip plays. An OGG whose
+  // audio pages are all damaged ends here too: its header then claims next to no length.
+  if (pcm.samples.empty())
+    Log::Errorf("{}: no sound decodes from it; it plays as silence", request.fileName);
   return std::make_shared<AudioClip>(request.path, pcm.channels, std::move(pcm.samples));
 }
 

@@ -1,5 +1,5 @@
 // Mesh bookkeeping: bounds, surface sampling, GPU handle release and loading.
-// Relies on ObjImporter and MeshPrimitives for the actual geometry.
+// Relies on MeshCache (and through it ObjImporter) and MeshPrimitives for the actual geometry.
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
@@ -8,11 +8,9 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ObjectLoader.h"
 #include "engine/content/Resources.h"
-#include "engine/platform/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/MeshPrimitives.h"
-#include "engine/render/ObjImporter.h"
 
 namespace engine {
 
@@ -91,23 +89,19 @@ std::shared_ptr<Mesh> Mesh::Load(const LoadRequest& request) {
   std::shared_ptr<Mesh> mesh;
   if (ext == ".obj") {
     // The binary cache beside the OBJ is used while it was made from these very bytes.
-    std::vector<uint8_t> obj, cache;
-    if (ReadWholeFile(request.file, obj) && ReadWholeFile(MeshCachePath(request.file), cache)) {
-      if (auto cached = DecodeMeshCache(cache, IdentifyMeshSource(obj)))
-        mesh = std::make_shared<Mesh>(std::move(*cached));
-      else
-        Log::Infof("{}: its mesh cache is stale or damaged; reading the OBJ", request.fileName);
-    }
-    if (!mesh) mesh = std::make_shared<Mesh>(ImportObj(request.file, request.fileName));
+    mesh = std::make_shared<Mesh>(LoadObjWithCache(request.file, request.fileName));
   } else if (ext == ".meshbin") {
     // A package that ships the caches alone (the browser's: half the bytes of the OBJ text,
     // and nothing to parse). Each was checked against its OBJ when the content was made.
     std::vector<uint8_t> cache;
     std::optional<Mesh> cached;
-    if (ReadWholeFile(request.file, cache))
+    std::string why = "cannot be read";
+    if (ReadWholeFile(request.file, cache)) {
+      why = "is no mesh cache of this version";
       if (const std::optional<MeshSource> source = RecordedMeshSource(cache))
-        cached = DecodeMeshCache(cache, *source);
-    if (!cached) throw ContentError(request.fileName, "", "not a whole mesh cache");
+        cached = DecodeMeshCache(cache, *source, &why);
+    }
+    if (!cached) throw ContentError(request.fileName, "", "the mesh cache " + why);
     mesh = std::make_shared<Mesh>(std::move(*cached));
   } else {
     const nlohmann::json j = ParseContentFile(request.file, request.fileName);
