@@ -23,6 +23,8 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
+#include "game/PlayerController.h"
 #include "services/ParseHelper.h"
 #include "services/ThirdPartyHelper.h"
 
@@ -47,6 +49,9 @@ struct BrowserRun {
   bool fixedStep = false;
   float fixedDt = kFixedDtDefault;
   double startedMs = 0, lastMs = 0;
+  // What the last frame showed, for the phone's buzz on a change.
+  int centrePasses = 0;
+  bool crashed = false;
   bool hidden = false, waiting = false, ended = false;
   std::string summary;
 };
@@ -65,6 +70,10 @@ EM_JS(void, aerolune_page_ended, (), {
 
 EM_JS(void, aerolune_page_error, (const char* message), {
   Module.aeroluneFail(UTF8ToString(message));
+});
+
+EM_JS(void, aerolune_vibrate, (int ms), {
+  if (Module.aeroluneVibrate) Module.aeroluneVibrate(ms);
 });
 // clang-format on
 
@@ -96,6 +105,23 @@ void Fail(BrowserRun& run, const std::string& fallback) {
   aerolune_page_error(line.c_str());
 }
 
+// A short buzz for a centre ring pass and a longer one for a crash, where the phone has it
+// and the player has not turned it off (the page decides). It is what the frame showed, read
+// after it, so nothing of it reaches the game's input or a recording.
+constexpr int kCentrePulseMs = 15;
+constexpr int kCrashPulseMs = 120;
+
+void Buzz(BrowserRun& run) {
+  const GameManager* gm = GameManager::instance.Get();
+  if (!gm) return;
+  if (gm->centrePasses > run.centrePasses) aerolune_vibrate(kCentrePulseMs);
+  run.centrePasses = gm->centrePasses;
+  const PlayerController* player = gm->playerController.Get();
+  const bool crashed = player && player->playerState == PlayerState::Dead;
+  if (crashed && !run.crashed) aerolune_vibrate(kCrashPulseMs);
+  run.crashed = crashed;
+}
+
 void Step(void*) {
   BrowserRun& run = *Current();
   if (run.waiting || run.hidden || run.ended) return;
@@ -107,6 +133,8 @@ void Step(void*) {
   try {
     if (!run.session.Frame(dt, !run.fixedStep) || (frames && run.session.framesRun() >= *frames))
       End(run);
+    else
+      Buzz(run);
   } catch (const engine::ContentError& e) {
     // Content first used in a frame (a shader compiled, a font opened) fails like start-up.
     engine::Log::Error(e.what());

@@ -43,6 +43,10 @@
   function argumentsFromAddress(search) {
     const args = [];
     for (const [name, value] of new URLSearchParams(search)) {
+      if (name === "vibration") {
+        setVibration(value);
+        continue;
+      }
       if (!/^[a-z][a-z0-9-]*$/.test(name)) throw new Error("'" + name + "' is not an option name");
       if (refused.includes(name)) throw new Error("--" + name + " is not available in the browser");
       if (flags.includes(name)) {
@@ -55,6 +59,22 @@
     }
     return args;
   }
+
+  // The phone buzzes on a crash and a centre ring pass; ?vibration=off (or on) is remembered
+  // by this browser. Kept beside the page, not in the game's store: it is this device's.
+  const VIBRATION_KEY = "aerolune-vibration";
+  function setVibration(value) {
+    if (value !== "on" && value !== "off") throw new Error("?vibration= takes on or off, not '" + value + "'");
+    try { localStorage.setItem(VIBRATION_KEY, value); } catch (e) { /* not kept: this visit only */ }
+    vibrationChoice = value;
+  }
+  let vibrationChoice = null;
+  const vibrationOn = () => {
+    if (vibrationChoice === null) {
+      try { vibrationChoice = localStorage.getItem(VIBRATION_KEY) || "on"; } catch (e) { vibrationChoice = "on"; }
+    }
+    return vibrationChoice !== "off";
+  };
 
   let args;
   try {
@@ -175,6 +195,10 @@
     aeroluneStorage: store,
     aeroluneFail: (message) => fail(message),
     aeroluneEnded() { ended = true; window.aerolune.ended = true; },
+    aeroluneVibrate(ms) {
+      window.aerolune.vibrations++;
+      if (vibrationOn() && navigator.vibrate && !document.hidden) navigator.vibrate(ms);
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     // emscripten reports "Downloading data... (loaded/total)" and then "".
@@ -200,7 +224,14 @@
       // The autopilot plays on its own: nothing waits for a tap.
       show("start", !autopilot);
       started = true;
-      Module.callMain(args);
+      try {
+        Module.callMain(args);
+      } catch (e) {
+        // What the game did not catch itself (a C++ exception reaches here as a number).
+        fail("The game stopped while starting: " + (typeof e === "number" ? "an unexpected error" : describe(e)) +
+          "; the console says more.");
+        return;
+      }
       mark("mainReturned");
       markFirstFrame();
       sendSafeArea();
@@ -307,6 +338,8 @@
 
   window.aerolune = {
     ended: false,
+    vibrations: 0,  // buzzes the game asked for, whether or not the device has them
+    vibration: () => vibrationOn(),
     // The same object --summary writes.
     summary() {
       return started ? JSON.parse(Module.UTF8ToString(Module._aerolune_summary())) : null;

@@ -210,18 +210,25 @@ window.AeroluneStore = (function () {
       return new Promise((release) => { this.release = release; });
     },
 
-    // Resolves true when this tab owns the store, false when another tab has it.
-    tryTake() {
+    // Resolves true when this tab owns the store, false when another tab has it. A reload's
+    // page can ask before the page it replaces has let go, so a held lock is asked for again
+    // for a moment before it counts as another tab's.
+    async tryTake() {
       if (!navigator.locks) {
         console.warn("Aerolune: this browser cannot tell whether the game is open in another tab");
-        return Promise.resolve(true);
+        return true;
       }
-      return new Promise((resolve) => {
+      const once = () => new Promise((resolve) => {
         navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
           resolve(!!lock);
           return this.hold(lock);
         });
       });
+      for (let i = 0; i < 10; i++) {
+        if (await once()) return true;
+        await new Promise((r) => setTimeout(r, 200));
+      }
+      return false;
     },
 
     // Asks the owning tab to let go and resolves once this tab has the store.

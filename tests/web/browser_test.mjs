@@ -271,6 +271,9 @@ async function phoneRun(browser, base, name, viewport, backKey) {
     await game.touch("touchEnd", x, y);
 
     await game.waitFor("Game Over", (s) => s.screen === "Game Over", 300);
+    // The crash asked the phone for a buzz.
+    if (!(await game.page.evaluate(() => window.aerolune.vibrations)))
+      throw new Error("no vibration for the crash");
     await game.frames(10);
     await game.shot(`${name}-gameover`);
     // The game-over screen waits a moment before a tap counts.
@@ -596,11 +599,30 @@ async function badOption(browser, base) {
     for (const [query, expected] of [["?seed=minus", /seed/], ["?frames=-1", /frames/], ["?dt=nan", /dt/],
       ["?data-dir=/tmp", /not available in the browser/], ["?no-such-flag", /no-such-flag/],
       ["?seed=", /\?seed= needs a value/], ["?autopilot=1", /takes no value/],
+      ["?vibration=maybe", /takes on or off/],
       ["?setting=nosuch.key%3D1", /Unknown setting 'nosuch.key'/]]) {
       await game.open(query);
       await game.page.waitForSelector("#error", { state: "visible", timeout: 60000 });
       const text = await game.page.textContent("#error-text");
       if (!expected.test(text)) throw new Error(`${query} showed: ${text}`);
+    }
+  });
+}
+
+// A download that breaks says which file in plain words and offers to try again, which then
+// plays once the network is back.
+async function brokenDownload(browser, base) {
+  await withGame(browser, base, { viewport: { width: 390, height: 844 } }, async (game) => {
+    for (const file of ["aerolune.data", "aerolune.wasm"]) {
+      await game.page.route(`**/${file}`, (route) => route.abort("connectionreset"));
+      await game.open("?seed=3");
+      await game.page.waitForSelector("#error", { state: "visible", timeout: 60000 });
+      const text = await game.page.textContent("#error-text");
+      if (!text.includes(`could not be downloaded (${file})`)) throw new Error(`${file} broken showed: ${text}`);
+      if (!(await game.visible("#retry"))) throw new Error("no way to try again");
+      await game.page.unroute(`**/${file}`);
+      await game.page.click("#retry");
+      await game.waitFor("the main menu after trying again", (s) => s.screen === "Main Menu");
     }
   });
 }
@@ -676,6 +698,7 @@ async function main() {
       ["progress survives a reload", () => progressSurvivesReload(browser, base)],
       ["customize purchase and back key", () => purchaseAndBackKey(browser, base, seedDir)],
       ["bad address options", () => badOption(browser, base)],
+      ["a broken download", () => brokenDownload(browser, base)],
       ["two tabs keep every write", () => twoTabs(browser, base)],
       ["no IndexedDB", () => noIndexedDb(browser, base)],
       ["a full quota", () => quotaFull(browser, base)],
