@@ -255,6 +255,14 @@
     if (file) downloadFailed(file[1]);
     else fail(text);
   });
+  // The wasm is fetched (the data package comes by XHR): a fetch that fails before the game
+  // runs is the wasm's, and emscripten leaves that rejection unhandled.
+  window.addEventListener("unhandledrejection", (e) => {
+    if (started) return;
+    const text = String((e.reason && e.reason.message) || e.reason);
+    if (/fetch/i.test(text)) downloadFailed("aerolune.wasm");
+    else fail(text);
+  });
   $("retry").onclick = () => location.reload();
 
   const script = document.createElement("script");

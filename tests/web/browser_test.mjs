@@ -612,8 +612,9 @@ async function badOption(browser, base) {
 // A download that breaks says which file in plain words and offers to try again, which then
 // plays once the network is back.
 async function brokenDownload(browser, base) {
-  await withGame(browser, base, { viewport: { width: 390, height: 844 } }, async (game) => {
-    for (const file of ["aerolune.data", "aerolune.wasm"]) {
+  // A browser each: once a load has gone through, the offline worker serves the files.
+  for (const file of ["aerolune.data", "aerolune.wasm"]) {
+    await withGame(browser, base, { viewport: { width: 390, height: 844 } }, async (game) => {
       await game.page.route(`**/${file}`, (route) => route.abort("connectionreset"));
       await game.open("?seed=3");
       await game.page.waitForSelector("#error", { state: "visible", timeout: 60000 });
@@ -623,8 +624,8 @@ async function brokenDownload(browser, base) {
       await game.page.unroute(`**/${file}`);
       await game.page.click("#retry");
       await game.waitFor("the main menu after trying again", (s) => s.screen === "Main Menu");
-    }
-  });
+    });
+  }
 }
 
 // scripts/play --web builds (nothing to do after scripts/test's build) and serves build/web.
