@@ -48,6 +48,9 @@ class GameSession {
   // Something the command line asked to be written (the summary, the recording, a
   // screenshot) could not be, so the run must not end as a success (the reason is logged).
   bool outputFailed() const { return outputFailed_; }
+  // The replay of a recording parted from it: a digest or the end line did not match
+  // (the frame and both states are logged).
+  bool diverged() const { return diverged_; }
 
   engine::Scene& scene() { return *scene_; }
   engine::Backend& backend() { return *backend_; }
@@ -69,6 +72,12 @@ class GameSession {
   // The wall clock of a recorded or replayed run, and the recorder; false when the
   // recording cannot be written.
   bool StartRecording(uint64_t seed);
+  // The content fingerprint, worked out once.
+  const std::string& Fingerprint();
+  // After a frame: its digest written when a second of game time has passed, and checked
+  // when the replayed recording has one; false once the replay has diverged.
+  bool CheckDigest();
+  void Diverged(int frame, const std::string& recorded, const std::string& replayed);
 
   Options options_;
   engine::EventSystem events_;
@@ -88,6 +97,11 @@ class GameSession {
   std::vector<int64_t> audioFrames_;
   bool stopped_ = false;
   bool outputFailed_ = false;
+  std::string fingerprint_;
+  float nextDigest_ = 1.0f;  // game time of the next digest line
+  int digestsChecked_ = 0;
+  bool endChecked_ = false;
+  bool diverged_ = false;
 };
 
 }  // namespace aerolune
