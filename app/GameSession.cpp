@@ -208,6 +208,35 @@ nlohmann::json GameSession::Summary() const {
   return summary;
 }
 
+namespace {
+
+// A setting given by name that nothing reads would silently change nothing, and a safe area
+// that does not parse would be dropped just as silently: both stop the start.
+bool CheckSettings(const Options& o) {
+  auto& settings = engine::Settings::Instance();
+  for (const auto& [key, value] : o.settings) {
+    if (settings.Known(key)) continue;
+    std::string known;
+    for (const std::string& k : settings.KnownKeys()) known += (known.empty() ? "" : ", ") + k;
+    engine::Log::Errorf("Unknown setting '{}' in --setting {}={}; the settings are: {}", key, key,
+                        value, known);
+    return false;
+  }
+  const std::string safeArea = settings.GetString(kSafeAreaSetting, "0,0,0,0");
+  const auto insets = engine::Canvas::ParseSafeArea(safeArea);
+  if (!insets) {
+    engine::Log::Errorf(
+        "Setting {}: '{}' is not four insets in pixels, left,top,right,bottom (such as "
+        "0,90,0,40)",
+        kSafeAreaSetting, safeArea);
+    return false;
+  }
+  engine::Canvas::SetSafeArea(*insets);
+  return true;
+}
+
+}  // namespace
+
 int GameSession::Start(const Options& o) {
   if (const int status = Prepare(o)) return status;
   return Begin();
@@ -252,6 +281,7 @@ int GameSession::Prepare(const Options& o) {
   };
   for (const auto& s : header.settings) set(s.value.first, s.value.second);
   for (const auto& [key, value] : o.settings) set(key, value);
+  if (!CheckSettings(o)) return Fail(2);
 
   const uint64_t seed =
       o.seed ? *o.seed
