@@ -12,6 +12,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/Localization.h"
 
 namespace aerolune {
 
@@ -112,9 +113,11 @@ engine::ScriptHeader RecordingHeader(uint64_t seed, int width, int height, int64
   h.window = {{glm::ivec2(width, height), 0}};
   h.clock = {{std::pair<int64_t, int64_t>(clockMs, utcOffset), 0}};
   for (const auto& [key, value] : engine::Settings::Instance().Overridden())
-    if (key != "ads.network") h.settings.push_back({{key, value}, 0});
+    if (key != "ads.network" && key != "ui.language") h.settings.push_back({{key, value}, 0});
   // "auto" means one thing in a window and another headless: the replay gets the answer.
   h.settings.push_back({{"ads.network", localAdNetwork ? "local" : "none"}, 0});
+  // The language came from the device or the player's choice; a replay elsewhere shows the same.
+  h.settings.push_back({{"ui.language", engine::Localization::Instance().language()}, 0});
   for (const auto& row : store.Rows())
     h.preferences.push_back({{row.key, row.intValue, row.textValue}, 0});
   return h;

@@ -26,8 +26,8 @@ void ApplyRecordingHeader(const engine::InputScript& script, Options& options);
 void ApplyRecordedPreferences(const engine::InputScript& script, engine::Preferences& store);
 
 // The header of a run being recorded: version, seed, screen size, clock, the
-// settings that differ from the build's (the ad network as this run resolved
-// it) and the saved preferences it starts from.
+// settings that differ from the build's (the ad network and the language as this
+// run resolved them) and the saved preferences it starts from.
 engine::ScriptHeader RecordingHeader(uint64_t seed, int width, int height, int64_t clockMs,
                                      int64_t utcOffset, bool localAdNetwork,
                                      const engine::Preferences& store);
