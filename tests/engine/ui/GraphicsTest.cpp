@@ -257,9 +257,13 @@ TEST(FontCoverage, ContentTextHasGlyphs) {
   };
   namespace fs = std::filesystem;
   const fs::path root = engine::Resources::Root();
+  int tables = 0;  // every language's string table is among the texts
   for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.path().extension() == ".json")
+    if (entry.path().extension() == ".json") {
       collect(engine::ParseContentFile(entry.path().string(), entry.path().string()));
+      if (entry.path().parent_path().filename() == "Strings") ++tables;
+    }
+  EXPECT_GE(tables, 2) << "the string tables under content/Strings were not read";
   const fs::path extra = root.parent_path() / "tools" / "make_font" / "extra_chars.txt";
   std::ifstream in(extra);
   ASSERT_TRUE(in) << extra;
