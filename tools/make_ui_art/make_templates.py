@@ -139,7 +139,7 @@ save("Main Menu", obj("Main Menu", [stretch(), {
     ]),
     obj("TapToStart", [rt((0.5, 1), None, (0.5, 1), (0, -236), (600, 120)), text("点击开始", 88), pulse(1.0)]),
     # Names the language shown; a tap moves to the next one.
-    pill_button("Language", "ButtonGrey", "中文", (152, 76), (240, 96), amin=(0, 0), fontsize=40),
+    pill_button("Language", "ButtonGrey", "中文", (152, 110), (240, 96), amin=(0, 0), fontsize=40),
     obj("Buttons", [rt((1, 1), None, (1, 1), (-32, -32), (510, 160))], [
         round_button("Leaderboards", "RoundSky", "Leaderboard", (0, 0), size=150, amin=(0, 0.5), pivot=(0, 0.5)),
         round_button("Customize", "RoundAmber", "Customize", (0, 0), size=150, amin=(0.5, 0.5)),
