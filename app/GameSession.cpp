@@ -2,9 +2,13 @@
 // Relies on the engine modules, the game's registration and the backends.
 #include "app/GameSession.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +23,7 @@
 #include "engine/android/DesktopAndroidHelper.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentFingerprint.h"
 #include "engine/content/ObjectLoader.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/Resources.h"
@@ -38,6 +43,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Localization.h"
 #include "game/RequiredResources.h"
+#include "game/RunDigest.h"
 #include "rules/SavedKeys.h"
 
 namespace aerolune {
@@ -45,6 +51,9 @@ namespace aerolune {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The shortest frame --dt allows.
+constexpr float kShortestFrame = 1e-6f;
 
 // Loads every template once, so a broken one stops the game before any
 // component has run or written a preference.
@@ -92,6 +101,34 @@ bool WriteSummary(const std::string& path, const nlohmann::json& summary) {
   engine::Log::Errorf("Cannot write the summary to {}: {}", path,
                       errno ? std::strerror(errno) : "write failed");
   return false;
+}
+
+// Why a file cannot be made at `path` (the reason), or "" when one can; a file made only to
+// find out is removed again, one that was there is left as it was.
+std::string FileWriteProblem(const std::string& path) {
+  std::error_code ec;
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  const bool existed = fs::exists(path, ec);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  if (!existed) fs::remove(path, ec);
+  return "";
+}
+
+// Every picture the command line asks for must have somewhere to go: a path that cannot take a
+// file stops the run before it starts rather than after the frames it was waiting for.
+bool ScreenshotsCanBeWritten(const std::vector<Screenshot>& shots) {
+  bool ok = true;
+  for (const Screenshot& shot : shots) {
+    if (const std::string why = FileWriteProblem(shot.path); !why.empty()) {
+      engine::Log::Errorf("Cannot write the screenshot of frame {} to {}: {}", shot.frame,
+                          shot.path, why);
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 }  // namespace
@@ -165,6 +202,13 @@ nlohmann::json GameSession::Summary() const {
   }
   AddRunSummary(summary);
   if (autopilot_) summary["autopilot"] = autopilot_->Summary();
+  // What the replay of a recording proved: how many digests matched, whether the end line
+  // was reached and matched, and whether the recording was whole.
+  if (IsRecording(engine::Input::script()))
+    summary["replay"] = {{"digests", digestsChecked_},
+                         {"end", endChecked_},
+                         {"cutShort", engine::Input::script().cutShort()},
+                         {"diverged", diverged_}};
   return summary;
 }
 
@@ -183,7 +227,7 @@ int GameSession::Prepare(const Options& o) {
   if (!logFile_) engine::Log::Errorf("Cannot open the log file in {}", dataDir_);
 
   engine::Input::Reset();
-  if (!LoadInput()) {
+  if (!LoadInput() || !ScreenshotsCanBeWritten(o.screenshots)) {
     return Fail(2);
   }
   const engine::ScriptHeader& header = engine::Input::script().header();
@@ -199,6 +243,12 @@ int GameSession::Prepare(const Options& o) {
     return Fail(1);
   }
   settings.ApplyEnvironment();
+  try {
+    CheckEnvironmentSettings(engine::Input::script(), settings.FromEnvironment());
+  } catch (const std::exception& e) {
+    engine::Log::Error(e.what());
+    return Fail(2);
+  }
   // Each value this session sets is taken back when it ends, whatever was there before.
   auto set = [&](const std::string& key, const std::string& value) {
     priorSettings_.emplace_back(key, settings.GetOverride(key));
@@ -222,6 +272,9 @@ int GameSession::Prepare(const Options& o) {
 
   RegisterEverything();
   engine::Time::Reset();
+  nextDigest_ = 1.0f;
+  digestsChecked_ = 0;
+  endChecked_ = diverged_ = false;
 
   try {
     // A window compiles its shaders and loads their sources as it is made.
@@ -244,7 +297,11 @@ int GameSession::Prepare(const Options& o) {
     engine::Resources::LoadAll<engine::Font>("Fonts");
     file = engine::LoadScene(*scene_, "Scenes/Main", false);
     engine::RenderSettings::Instance().Load(file.renderSettings, "content/Scenes/Main.json");
-    const auto missing = MissingRequiredResources();
+    auto missing = MissingRequiredResources();
+    // Every label draws with it: without it a headless run would pass and a window would show
+    // no text at all.
+    if (!engine::Resources::TryLoad<engine::Font>(engine::Font::kDefaultPath))
+      missing.push_back(engine::Font::kDefaultPath);
     if (!missing.empty()) {
       for (const std::string& path : missing)
         engine::Log::Errorf("Required resource missing: {}", path);
@@ -260,7 +317,9 @@ int GameSession::Prepare(const Options& o) {
 }
 
 int GameSession::Begin() {
-  // Only now may anything touch the player's saved data.
+  // Only now may anything touch the player's saved data. A store an earlier session of this
+  // process left behind gives its folder up first, or it would find its own folder in use.
+  engine::Preferences::SetInstance(nullptr);
   engine::Preferences::SetInstance(engine::Preferences::Open(dataDir_));
   try {
     ApplyRecordedPreferences(engine::Input::script(), engine::Preferences::Instance());
@@ -285,6 +344,11 @@ int GameSession::Begin() {
 
 bool GameSession::Frame(float dt, bool clampDt) {
   if (!scene_ || stopped_) return false;
+  if (frame_ >= engine::InputScript::kLastFrame) {
+    // A script could not name the next frame; a run this long (over a year at 60 Hz) ends.
+    engine::Log::Infof("The run ends at frame {}, the last a recording can name", frame_);
+    return false;
+  }
   if (!options_.summaryPath.empty()) {
     if (const int64_t mixed = engine::Audio::MixedFrames(); mixed >= 0) {
       if (audioFrames_.empty()) audioFrames_.reserve(1u << 16);
@@ -297,7 +361,9 @@ bool GameSession::Frame(float dt, bool clampDt) {
     clampDt = false;
   }
   // Clamped here rather than in the scene, so that a recording keeps the duration the game ran.
-  if (clampDt) dt = std::min(dt, engine::Time::maximumDeltaTime());
+  // A frame of no time (two frames on one clock tick) counts as the shortest --dt allows, so
+  // that every recorded duration is one a replay accepts.
+  if (clampDt) dt = std::clamp(dt, kShortestFrame, engine::Time::maximumDeltaTime());
   dt = std::max(dt, 0.0f);
   if (recorder_) recorder_->FrameTime(frame_, dt);
   engine::Input::BeginFrame();
@@ -311,21 +377,64 @@ bool GameSession::Frame(float dt, bool clampDt) {
   if (engine::Input::quitRequested()) return false;
   scene_->Frame(dt, false);
   backend_->Render(*scene_);
-  for (const Screenshot& shot : options_.screenshots)
-    if (shot.frame == frame_ && !backend_->SaveScreenshot(shot.path))
+  for (const Screenshot& shot : options_.screenshots) {
+    if (shot.frame != frame_) continue;
+    if (!backend_->hasWindow()) {
       engine::Log::Errorf("Screenshot of frame {} needs a window or offscreen GL", frame_);
+      outputFailed_ = true;
+    } else if (!backend_->SaveScreenshot(shot.path)) {
+      outputFailed_ = true;  // the backend said why
+    }
+  }
+  const bool same = CheckDigest();
+  if (recorder_) recorder_->EndFrame();
   ++frame_;
+  return same;
+}
+
+bool GameSession::CheckDigest() {
+  const engine::ScriptEvent* recorded = engine::Input::script().DigestAt(frame_);
+  const bool due = recorder_ && engine::Time::time() >= nextDigest_;
+  if (!recorded && !due) return true;
+  const std::string state = RunDigest();
+  if (due) {
+    recorder_->Digest(frame_, state);
+    nextDigest_ = std::floor(engine::Time::time()) + 1.0f;
+  }
+  if (!recorded) return true;
+  if (recorded->path != state) {
+    Diverged(frame_, recorded->path, state);
+    return false;
+  }
+  ++digestsChecked_;
   return true;
+}
+
+void GameSession::Diverged(int frame, const std::string& recorded, const std::string& replayed) {
+  diverged_ = true;
+  engine::Log::Errorf(
+      "{}: the replay parts from the recording at frame {}: the recording has '{}', the replay "
+      "'{}'",
+      engine::Input::script().fileName(), frame, recorded, replayed);
 }
 
 void GameSession::Stop() {
   if (stopped_) return;
   stopped_ = true;
   if (scene_) {
-    if (recorder_) recorder_->Finish(frame_);
+    // The state the run ends in, before the quit notices save anything.
+    const std::string state = RunDigest();
+    if (recorder_ && !recorder_->Finish(frame_, state)) outputFailed_ = true;
+    const engine::ScriptEvent* end = engine::Input::script().end();
+    if (end && !diverged_ && frame_ == end->frame) {
+      if (end->path == state)
+        endChecked_ = true;
+      else
+        Diverged(frame_, end->path, state);
+    }
     scene_->BroadcastApplicationQuit();
-    if (!options_.summaryPath.empty())
-      summaryFailed_ = !WriteSummary(options_.summaryPath, Summary());
+    if (!options_.summaryPath.empty() && !WriteSummary(options_.summaryPath, Summary()))
+      outputFailed_ = true;
   }
   TearDown();
 }
@@ -359,11 +468,21 @@ void GameSession::TearDown() {
   priorSettings_.clear();
 }
 
+const std::string& GameSession::Fingerprint() {
+  if (fingerprint_.empty()) fingerprint_ = engine::ContentFingerprint(engine::Resources::Root());
+  return fingerprint_;
+}
+
 bool GameSession::LoadInput() {
   if (options_.inputFile.empty()) return true;
   try {
     engine::InputScript script = engine::InputScript::Load(options_.inputFile);
-    ApplyRecordingHeader(script, options_);
+    ApplyRecordingHeader(script, options_, [this] { return Fingerprint(); });
+    if (script.cutShort())
+      engine::Log::Infof(
+          "{}: the recording has no end line, so it was cut short; it replays its first {} "
+          "frames, the ones sure to be whole",
+          script.fileName(), script.wholeFrames());
     engine::Input::SetScript(std::move(script));
   } catch (const std::exception& e) {
     engine::Log::Error(e.what());
@@ -387,9 +506,10 @@ bool GameSession::StartRecording(uint64_t seed) {
   }
   try {
     recorder_ = std::make_unique<engine::InputRecorder>(
-        options_.recordFile, RecordingHeader(seed, backend_->width(), backend_->height(), startMs,
-                                             offset, engine::LocalAdNetwork::Current() != nullptr,
-                                             engine::Preferences::Instance()));
+        options_.recordFile,
+        RecordingHeader(Fingerprint(), seed, backend_->width(), backend_->height(), startMs, offset,
+                        engine::LocalAdNetwork::Current() != nullptr,
+                        engine::Preferences::Instance()));
   } catch (const std::exception& e) {
     engine::Log::Error(e.what());
     return false;

@@ -43,8 +43,12 @@ class GameSession {
   bool Frame(float dt, bool clampDt);
   // Quit notices and the summary; the scene is torn down with the session.
   void Stop();
-  // The summary the command line asked for could not be written (the reason is logged).
-  bool summaryFailed() const { return summaryFailed_; }
+  // Something the command line asked to be written (the summary, the recording, a
+  // screenshot) could not be, so the run must not end as a success (the reason is logged).
+  bool outputFailed() const { return outputFailed_; }
+  // The replay of a recording parted from it: a digest or the end line did not match
+  // (the frame and both states are logged).
+  bool diverged() const { return diverged_; }
 
   engine::Scene& scene() { return *scene_; }
   engine::Backend& backend() { return *backend_; }
@@ -73,6 +77,12 @@ class GameSession {
   // local ad network, the template cache, the sound device, the backend, the recorder, the
   // autopilot, a replay's clock and the settings it overrode.
   void TearDown();
+  // The content fingerprint, worked out once.
+  const std::string& Fingerprint();
+  // After a frame: its digest written when a second of game time has passed, and checked
+  // when the replayed recording has one; false once the replay has diverged.
+  bool CheckDigest();
+  void Diverged(int frame, const std::string& recorded, const std::string& replayed);
 
   Options options_;
   engine::EventSystem events_;
@@ -94,7 +104,12 @@ class GameSession {
   // kept for the summary while a device mixes, so a recording can be lined up with the frames.
   std::vector<int64_t> audioFrames_;
   bool stopped_ = false;
-  bool summaryFailed_ = false;
+  bool outputFailed_ = false;
+  std::string fingerprint_;
+  float nextDigest_ = 1.0f;  // game time of the next digest line
+  int digestsChecked_ = 0;
+  bool endChecked_ = false;
+  bool diverged_ = false;
 };
 
 }  // namespace aerolune

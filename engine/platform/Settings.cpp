@@ -141,6 +141,20 @@ std::map<std::string, std::string> Settings::Overridden() const {
   return out;
 }
 
+std::map<std::string, std::string> Settings::FromEnvironment() const {
+  std::map<std::string, std::string> out;
+  auto known = [&](const std::map<std::string, std::string>& layer) {
+    for (const auto& entry : layer)
+      if (auto it = environmentValues_.find(EnvironmentName(entry.first));
+          it != environmentValues_.end())
+        out[entry.first] = it->second;
+  };
+  known(fileValues_);
+  known(buildDefaults_);
+  known(overrides_);
+  return out;
+}
+
 const std::string* Settings::Find(const std::string& key) const {
   if (auto it = overrides_.find(key); it != overrides_.end()) return &it->second;
   if (auto it = environmentValues_.find(EnvironmentName(key)); it != environmentValues_.end())

@@ -42,6 +42,8 @@ class Settings {
   // makes this run's settings differ from the build's and the content's. An environment
   // variable counts only for a key the files, the build or Set know.
   std::map<std::string, std::string> Overridden() const;
+  // The environment's part of Overridden: each key the environment sets, by key.
+  std::map<std::string, std::string> FromEnvironment() const;
 
   // The environment variable that overrides key, e.g. "AEROLUNE_SETTING_NET_CONNECTTIMEOUT".
   static std::string EnvironmentName(const std::string& key);
