@@ -6,6 +6,33 @@
 (function () {
   const $ = (id) => document.getElementById(id);
 
+  // The page's own texts, shown before the game and its string tables load: the same
+  // texts as content/Strings (a test holds them to it), chosen by the game's rule.
+  const pageTexts = {
+    "zh-Hans": {"page.loading": "加载中…", "page.tapToStart": "点击开始",
+                "page.cannotStart": "游戏无法启动", "page.stopped": "游戏已停止："},
+    "en": {"page.loading": "Loading…", "page.tapToStart": "Tap to start",
+           "page.cannotStart": "Aerolune cannot start", "page.stopped": "The game stopped: "},
+  };
+  // ?setting=ui.language=en wins; then the first of the browser's languages that is Chinese
+  // (any region) or English; a list with neither gives English, none at all the game's own.
+  function pageLanguage(search, preferred) {
+    for (const [name, value] of new URLSearchParams(search))
+      if (name === "setting" && value.startsWith("ui.language=") && pageTexts[value.slice(12)])
+        return value.slice(12);
+    for (const locale of preferred) {
+      const base = locale.toLowerCase().split(/[-_]/)[0];
+      if (base === "zh") return "zh-Hans";
+      if (base === "en") return "en";
+    }
+    return preferred.length ? "en" : "zh-Hans";
+  }
+  const language = pageLanguage(location.search, navigator.languages || []);
+  const say = (key) => pageTexts[language][key];
+  document.documentElement.lang = language;
+  for (const element of document.querySelectorAll("[data-text]"))
+    element.textContent = say(element.dataset.text);
+
   function fail(message) {
     $("loading").hidden = true;
     $("start").hidden = true;
@@ -75,7 +102,7 @@
     setStatus(text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) $("fill").style.width = Math.round((100 * m[1]) / m[2]) + "%";
-      if (text) $("status").textContent = text.replace(/\s*\(.*\)$/, "…");
+      if (text) $("status").textContent = say("page.loading");
     },
     preRun: [() => {
       FS.mkdir("/data");
@@ -98,7 +125,7 @@
       started = true;
       Module.callMain(args);
     },
-    onAbort: (what) => fail("The game stopped: " + what),
+    onAbort: (what) => fail(say("page.stopped") + what),
   };
   window.Module = Module;
   window.addEventListener("error", (e) => { if (!started) fail(String(e.message)); });

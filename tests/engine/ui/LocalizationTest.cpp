@@ -215,5 +215,26 @@ TEST(Localization, GameTablesMatchWhatTheGameShows) {
   EXPECT_EQ(texts.Keys("zh-Hans"), texts.Keys("en"));
 }
 
+// The browser page shows its texts before the tables load, so it carries its own copy.
+TEST(Localization, ThePageCarriesTheTablesPageTexts) {
+  namespace fs = std::filesystem;
+  Localization texts;
+  texts.Load("Strings");
+  std::ifstream in(fs::path(engine::Resources::Root()).parent_path() / "app" / "web" / "page.js");
+  ASSERT_TRUE(in);
+  const std::string page(std::istreambuf_iterator<char>(in), {});
+  int seen = 0;
+  for (const std::string& language : texts.languages()) {
+    ASSERT_TRUE(texts.SetLanguage(language));
+    for (const std::string& key : texts.Keys(language)) {
+      if (key.rfind("page.", 0) != 0) continue;
+      ++seen;
+      EXPECT_NE(page.find("\"" + key + "\": \"" + texts.Get(key) + "\""), std::string::npos)
+          << language << " " << key << " differs in app/web/page.js";
+    }
+  }
+  EXPECT_GE(seen, 6);
+}
+
 }  // namespace
 }  // namespace aerolune::test
