@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/Localization.h"
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
 #include "services/SendMsgAndroidUtil.h"
@@ -15,6 +16,7 @@ namespace aerolune {
 void AddRunSummary(nlohmann::json& summary) {
   const GameManager* gm = GameManager::instance.Get();
   summary["helper"] = SendMsgAndroidUtil::sent;
+  summary["language"] = engine::Localization::Instance().language();
   if (gm) {
     summary["score"] = gm->score;
     summary["highscore"] = gm->highscore;

@@ -1,16 +1,24 @@
 // The first language of a session: the setting over the saved choice over the device, bad
-// values named and passed over; and a recording keeps the language it ran in.
-// Relies on ChooseLanguage, RecordingHeader and LogCapture.
+// values named and passed over; a recording keeps the language it ran in; the executable
+// starts in the device's language. Relies on ChooseLanguage, RecordingHeader, LogCapture and
+// the built executable.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/LanguageChoice.h"
 #include "app/Replay.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Localization.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Shell.h"
 
 namespace aerolune::test {
 namespace {
@@ -55,6 +63,35 @@ TEST(LanguageChoice, ARecordingCarriesTheLanguageItRanIn) {
     return line.value == std::pair<std::string, std::string>("ui.language", "en");
   });
   EXPECT_EQ(found, 1);
+}
+
+// The whole game: what the device prefers decides the first frame's language.
+TEST(LanguageChoice, TheGameStartsInTheDevicesLanguage) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("aerolune-lang-" + std::to_string(::getpid()));
+  const struct {
+    const char* locales;
+    const char* args;
+    const char* language;
+  } cases[] = {
+      {"en_GB", "", "en"},
+      {"zh_TW", "", "zh-Hans"},
+      {"fr_FR", "", "en"},
+      {"en_GB", "--setting ui.language=zh-Hans", "zh-Hans"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const ShellResult r =
+        RunShell(std::string("SDL_PREFERRED_LOCALES=") + c.locales + " " + AEROLUNE_EXE +
+                 " --headless --frames 3 --data-dir " + dir.string() + " --summary " +
+                 (dir / "s.json").string() + " " + c.args + " 2>&1");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(dir / "s.json");
+    const auto summary = nlohmann::json::parse(in);
+    EXPECT_EQ(summary.value("language", ""), c.language) << c.locales << " " << c.args;
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
