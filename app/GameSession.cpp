@@ -15,6 +15,7 @@
 #include <functional>
 #include <tuple>
 
+#include "app/LanguageChoice.h"
 #include "app/Registration.h"
 #include "app/Replay.h"
 #include "app/RunSummary.h"
@@ -33,14 +34,17 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/PreferredLocales.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Localization.h"
 #include "game/RequiredResources.h"
 #include "game/RunDigest.h"
+#include "rules/SavedKeys.h"
 
 namespace aerolune {
 
@@ -317,6 +321,7 @@ int GameSession::Prepare(const Options& o) {
   WireFrameStages();
   engine::SceneFile file;
   try {
+    engine::Localization::Instance().Load("Strings");
     PreloadTemplates("Prefabs");
     // Fonts are otherwise opened at the first text drawn, which a headless run never does.
     engine::Resources::LoadAll<engine::Font>("Fonts");
@@ -332,7 +337,7 @@ int GameSession::Prepare(const Options& o) {
         engine::Log::Errorf("Required resource missing: {}", path);
       return Fail(1);
     }
-  } catch (const engine::ContentError& e) {
+  } catch (const std::exception& e) {
     engine::Log::Error(e.what());
     return Fail(1);
   }
@@ -352,6 +357,12 @@ int GameSession::Begin() {
     engine::Log::Error(e.what());
     return Fail(2);
   }
+  auto& texts = engine::Localization::Instance();
+  texts.SetLanguage(ChooseLanguage(
+      {engine::Settings::Instance().GetString("ui.language", ""),
+       engine::Preferences::Instance().GetString(saved::kLanguage.name, saved::kLanguage.fallback),
+       engine::PreferredLocales()},
+      texts.languages()));
   if (!options_.recordFile.empty() && !StartRecording(seed_)) {
     return Fail(2);
   }

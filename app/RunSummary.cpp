@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
+#include "engine/ui/Localization.h"
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
 #include "services/SendMsgAndroidUtil.h"
@@ -17,6 +18,7 @@ void AddRunSummary(nlohmann::json& summary) {
   const GameManager* gm = GameManager::instance.Get();
   summary["helper"] = SendMsgAndroidUtil::sent;
   if (const AudioManager* audio = AudioManager::instance.Get()) summary["muted"] = audio->mute;
+  summary["language"] = engine::Localization::Instance().language();
   if (gm) {
     summary["score"] = gm->score;
     summary["highscore"] = gm->highscore;

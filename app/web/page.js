@@ -10,6 +10,33 @@
 
   function show(id, on) { $(id).hidden = !on; }
 
+  // The page's own texts, shown before the game and its string tables load: the same
+  // texts as content/Strings (a test holds them to it), chosen by the game's rule.
+  const pageTexts = {
+    "zh-Hans": {"page.loading": "加载中…", "page.tapToStart": "点击开始",
+                "page.cannotStart": "游戏无法启动", "page.stopped": "游戏已停止："},
+    "en": {"page.loading": "Loading…", "page.tapToStart": "Tap to start",
+           "page.cannotStart": "Aerolune cannot start", "page.stopped": "The game stopped: "},
+  };
+  // ?setting=ui.language=en wins; then the first of the browser's languages that is Chinese
+  // (any region) or English; a list with neither gives English, none at all the game's own.
+  function pageLanguage(search, preferred) {
+    for (const [name, value] of new URLSearchParams(search))
+      if (name === "setting" && value.startsWith("ui.language=") && pageTexts[value.slice(12)])
+        return value.slice(12);
+    for (const locale of preferred) {
+      const base = locale.toLowerCase().split(/[-_]/)[0];
+      if (base === "zh") return "zh-Hans";
+      if (base === "en") return "en";
+    }
+    return preferred.length ? "en" : "zh-Hans";
+  }
+  const language = pageLanguage(location.search, navigator.languages || []);
+  const say = (key) => pageTexts[language][key];
+  document.documentElement.lang = language;
+  for (const element of document.querySelectorAll("[data-text]"))
+    element.textContent = say(element.dataset.text);
+
   // The one error box: the game cannot go on. `retry` offers a fresh load.
   function fail(message, retry) {
     show("loading", false);
@@ -208,8 +235,7 @@
       if (share !== null) $("fill").style.width = share + "%";
       if (share === 100) mark("dataDownloaded");
       if (!text) return;
-      const words = text.replace(/\s*\(.*\)$/, "").replace(/\.+$/, "");
-      $("status").textContent = words + "…" + (share !== null ? " " + share + "%" : "");
+      $("status").textContent = say("page.loading") + (share !== null ? " " + share + "%" : "");
     },
     preRun: [() => {
       addRunDependency("aerolune-store");
@@ -241,7 +267,7 @@
     onAbort: (what) => {
       const text = String(what);
       if (!started && /fetch|wasm|NetworkError/i.test(text)) downloadFailed("aerolune.wasm");
-      else fail("The game stopped: " + text);
+      else fail(say("page.stopped") + text);
     },
   };
   window.Module = Module;

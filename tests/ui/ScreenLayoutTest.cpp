@@ -28,7 +28,7 @@ struct ScreenCase {
 const std::vector<ScreenCase>& Cases() {
   static const std::vector<ScreenCase> cases = {
       {ScreenTemplate::MainMenu,
-       {"Title", "Best", "TapToStart", "Buttons", "Panel", "Preview"},
+       {"Title", "Best", "TapToStart", "Buttons", "Panel", "Preview", "Language"},
        {"Buttons/Settings", "Buttons/Customize", "Buttons/Leaderboards", "Panel/StartTimeDisplay",
         "Panel/RingToggle", "Best/Value"}},
       {ScreenTemplate::GameScreen,

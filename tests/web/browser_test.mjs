@@ -284,6 +284,25 @@ async function phoneRun(browser, base, name, viewport, backKey) {
   });
 }
 
+// The browser's languages choose the game's and the page's texts from the first frame.
+async function languageFromBrowser(browser, base) {
+  const cases = [
+    ["zh-CN", "zh-Hans", "点击开始"], ["zh-TW", "zh-Hans", "点击开始"],
+    ["en-GB", "en", "Tap to start"], ["fr-FR", "en", "Tap to start"],
+  ];
+  for (const [locale, language, overlay] of cases) {
+    await withGame(browser, base, { locale, viewport: { width: 844, height: 390 } }, async (game) => {
+      await game.open("?seed=3&dt=0.05");
+      const s = await game.waitFor("the main menu", (s) => s.screen === "Main Menu" && s.frames > 3);
+      if (s.language !== language) throw new Error(`${locale}: the game shows ${s.language}`);
+      const shown = await game.page.textContent("#start [data-text]");
+      if (shown !== overlay) throw new Error(`${locale}: the start overlay reads ${shown}`);
+      if (locale === "en-GB") await game.shot("menu-english");
+      game.noErrors();
+    });
+  }
+}
+
 async function progressSurvivesReload(browser, base) {
   await withGame(browser, base, { ...PHONE, viewport: { width: 390, height: 844 } }, async (game) => {
     // The autopilot plays runs on its own; the best score is saved as it rises.
@@ -697,6 +716,7 @@ async function main() {
       ["phone upright", () => phoneRun(browser, base, "portrait", { width: 390, height: 844 })],
       ["phone sideways", () => phoneRun(browser, base, "landscape", { width: 844, height: 390 }, true)],
       ["progress survives a reload", () => progressSurvivesReload(browser, base)],
+      ["language from the browser", () => languageFromBrowser(browser, base)],
       ["customize purchase and back key", () => purchaseAndBackKey(browser, base, seedDir)],
       ["bad address options", () => badOption(browser, base)],
       ["a broken download", () => brokenDownload(browser, base)],
