@@ -1,6 +1,7 @@
 // PNG textures: sized from the header at load, decoded at the first read of
 // their pixels, and a file that cannot be decoded then is logged by name and
-// reads as transparent. Relies on Resources, stb_image_write and LogCapture.
+// reads as transparent; render textures' JSON and its onlyWhenShown flag.
+// Relies on Resources, stb_image_write and LogCapture.
 #include <gtest/gtest.h>
 
 #include <stb/stb_image_write.h>
@@ -13,6 +14,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/Resources.h"
 #include "engine/render/Render.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "tests/support/LogCapture.h"
 
@@ -107,6 +109,35 @@ TEST_F(TextureLoadTest, ADecodeThatFailsLaterIsLoggedAndReadsTransparent) {
   EXPECT_TRUE(log.Contains("content/Textures/Dot.png: cannot decode PNG"));
   t->pixels();
   EXPECT_EQ(log.Errors().size(), 1u) << "one failure, one line";
+}
+
+TEST_F(TextureLoadTest, RenderTexturesReadWhetherTheyAreDrawnOnlyWhenShown) {
+  const struct {
+    const char* json;
+    bool onlyWhenShown;
+    const char* error;
+  } cases[] = {
+      {R"({"width": 64, "height": 32, "onlyWhenShown": true})", true, ""},
+      {R"({"width": 64, "height": 32, "onlyWhenShown": false})", false, ""},
+      {R"({"width": 64, "height": 32})", false, ""},
+      {R"({"width": 64, "onlyWhenShown": "yes"})", false, "onlyWhenShown: expected boolean"},
+  };
+  fs::create_directories(root / "RenderTextures");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    std::ofstream(root / "RenderTextures/Shot.json") << c.json;
+    Resources::ClearCache();
+    try {
+      auto rt = Resources::Load<RenderTexture>("RenderTextures/Shot");
+      ASSERT_NE(rt, nullptr);
+      EXPECT_STREQ(c.error, "");
+      EXPECT_EQ(rt->onlyWhenShown, c.onlyWhenShown);
+      EXPECT_EQ(rt->fullWidth(), 64);
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.path() + ": " + e.message(), c.error);
+      EXPECT_EQ(e.file(), "content/RenderTextures/Shot.json");
+    }
+  }
 }
 
 }  // namespace
