@@ -1,5 +1,6 @@
 // AudioClip storage, deferred decoding and the loader that picks a decoder by file
-// extension and length. Relies on WavDecoder, OggDecoder and VorbisStream's header reading.
+// extension and length. Relies on WavDecoder, OggDecoder and VorbisStream's header
+// reading, and the log.
 #include "engine/audio/AudioClip.h"
 
 #include <exception>
@@ -15,6 +16,11 @@
 namespace engine {
 
 namespace {
+
+// Said once per file, as clips are loaded once and cached, however often one plays.
+void SaySilent(const std::string& fileName) {
+  Log::Errorf("{}: no sound decodes from it; it plays as silence", fileName);
+}
 
 // A file's length at the clip rate, rounded as a whole-file decode rounds it.
 int64_t ClipFrames(int64_t frames, int frequency) {
@@ -41,6 +47,12 @@ std::shared_ptr<AudioClip> AudioClip::Streamed(std::string name, int channels, i
 
 std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int channels, int64_t samples,
                                                std::string file, std::string fileName, bool ogg) {
+  // A header that claims no length (an OGG whose audio pages are all damaged ends
+  // here too) leaves nothing to decode later.
+  if (samples <= 0) {
+    SaySilent(fileName);
+    return std::make_shared<AudioClip>(std::move(name), channels, std::vector<int16_t>{});
+  }
   auto clip = std::make_shared<AudioClip>(std::move(name), channels, std::vector<int16_t>{});
   clip->streamSamples_ = samples;
   clip->decodeFile_ = std::move(file);
@@ -61,6 +73,7 @@ void AudioClip::Decode() const {
     if (pcm.channels != channels_)
       throw std::runtime_error("its channels changed since its header was read");
     data_ = std::move(pcm.samples);
+    if (data_.empty()) SaySilent(fileName_);
   } catch (const std::exception& e) {
     Log::Errorf("Audio: cannot decode '{}': {}", fileName_, e.what());
     data_.clear();
@@ -88,6 +101,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const LoadRequest& request) {
                     request.file, request.fileName, false);
   // A compressed WAV tells its length only by decoding.
   Pcm pcm = DecodeWav(request.file, request.fileName);
+  if (pcm.samples.empty()) SaySilent(request.fileName);
   return std::make_shared<AudioClip>(request.path, pcm.channels, std::move(pcm.samples));
 }
 

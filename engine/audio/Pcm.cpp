@@ -30,11 +30,15 @@ Pcm ConvertToClipFormat(uint16_t sdlFormat, int channels, int frequency, const u
   out.channels = channels >= 2 ? 2 : 1;
   if (sdlFormat == AUDIO_S16SYS && channels == out.channels && frequency == AudioClip::kFrequency) {
     out.samples.resize(length / sizeof(int16_t));
-    std::memcpy(out.samples.data(), bytes, out.samples.size() * sizeof(int16_t));
+    // A file with no samples may hand over no buffer at all, and memcpy from null is undefined
+    // even for no bytes.
+    if (!out.samples.empty())
+      std::memcpy(out.samples.data(), bytes, out.samples.size() * sizeof(int16_t));
     return out;
   }
   if (channels < 1 || channels > 255 || frequency <= 0)
     throw ContentError(fileName, "", "unsupported sample layout");
+  if (length == 0) return out;
 
   struct StreamDeleter {
     void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }

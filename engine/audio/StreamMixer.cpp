@@ -107,7 +107,15 @@ void StreamMixer::StopAll() {
 }
 
 void StreamMixer::Mix(int16_t* out, int frames) {
-  std::lock_guard lock(mutex_);
+  std::string report;  // logged once the lock is let go
+  {
+    std::lock_guard lock(mutex_);
+    MixLocked(out, frames, report);
+  }
+  if (!report.empty()) Log::Error(report);
+}
+
+void StreamMixer::MixLocked(int16_t* out, int frames, std::string& report) {
   while (frames > 0) {
     const int n = std::min(frames, kMaxFrames);
     const size_t values = static_cast<size_t>(n) * 2;
@@ -117,7 +125,16 @@ void StreamMixer::Mix(int16_t* out, int frames) {
         if (v.paused || v.ended) continue;
         const int channels = v.stream->channels();
         const int got = v.stream->Read(decoded_.data(), n);
-        if (got < n) v.ended = true;  // the source's clock ends it; until then, silence
+        if (got < n) {
+          v.ended = true;  // the source's clock ends it; until then, silence
+          const VorbisStream& stream = *v.stream;
+          if (!stream.fault().empty() && report.empty() &&
+              std::find(reportedFaults_.begin(), reportedFaults_.end(), stream.fileName()) ==
+                  reportedFaults_.end()) {
+            reportedFaults_.push_back(stream.fileName());
+            report = fmt::format("Audio: {} plays silence: {}", stream.fileName(), stream.fault());
+          }
+        }
         for (int i = 0; i < got; ++i) {
           const int32_t l = decoded_[static_cast<size_t>(i * channels)];
           const int32_t r = channels == 2 ? decoded_[static_cast<size_t>(i * 2 + 1)] : l;

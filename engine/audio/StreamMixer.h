@@ -31,6 +31,8 @@ class StreamMixer {
   void StopAll();
 
   // Audio thread: overwrites `out` with `frames` stereo sample frames of every playing voice.
+  // A voice that falls silent before its file's end (a decoding fault, or no sound decoding
+  // at all) is reported in one error line, once per file.
   void Mix(int16_t* out, int frames);
 
  private:
@@ -42,6 +44,7 @@ class StreamMixer {
     bool ended = false;
   };
   Voice* Find(VoiceId id);
+  void MixLocked(int16_t* out, int frames, std::string& report);
 
   // The caller's thread only: which voices are streamed, so the rest never wait on the lock.
   bool Owns(VoiceId id) const;
@@ -49,6 +52,9 @@ class StreamMixer {
 
   std::mutex mutex_;  // held briefly by both threads; decoding runs under it, opening does not
   std::vector<Voice> voices_;
+  // Files whose stream fell silent and has been reported, so music that is played again and
+  // again is reported once.
+  std::vector<std::string> reportedFaults_;
   std::vector<int16_t> decoded_;
   std::vector<int32_t> sum_;
   bool allPaused_ = false;

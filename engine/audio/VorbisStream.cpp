@@ -5,6 +5,7 @@
 #include <SDL_audio.h>
 #include <SDL_endian.h>
 #include <SDL_error.h>
+#include <fmt/format.h>
 #include <vorbis/vorbisfile.h>
 
 #include "engine/audio/AudioClip.h"
@@ -21,23 +22,39 @@ void OpenFile(OggVorbis_File& vf, const std::string& file, const std::string& fi
   if (int rc = ov_fopen(file.c_str(), &vf); rc != 0)
     throw ContentError(fileName, "", std::string("cannot decode OGG: ") + VorbisError(rc));
 }
+
+// Empty when the stream's channels and rate can be played; otherwise why not.
+std::string LayoutProblem(const vorbis_info* info) {
+  if (!info) return "no stream information";
+  if (info->channels < 1 || info->channels > 255)
+    return fmt::format("{} channels is not a sound layout", info->channels);
+  if (info->rate <= 0 || info->rate > VorbisStream::kMaxFrequency)
+    return fmt::format("a rate of {} Hz is not a sound rate", info->rate);
+  return "";
+}
 }  // namespace
 
 VorbisStream::Header VorbisStream::ReadHeader(const std::string& file,
                                               const std::string& fileName) {
   OggVorbis_File vf{};
   OpenFile(vf, file, fileName);
-  Header h;
   const vorbis_info* info = ov_info(&vf, -1);
-  const ogg_int64_t total = ov_pcm_total(&vf, -1);
-  if (info) {
+  const std::string layout = LayoutProblem(info);
+  Header h;
+  if (layout.empty()) {
     h.channels = info->channels;
     h.frequency = static_cast<int>(info->rate);
   }
-  h.frames = total;
+  h.frames = ov_pcm_total(&vf, -1);
   ov_clear(&vf);
-  if (!info || total < 0 || h.channels < 1 || h.frequency <= 0)
+  if (!layout.empty()) throw ContentError(fileName, "", "cannot decode OGG: " + layout);
+  if (h.frames < 0)
     throw ContentError(fileName, "", "cannot decode OGG: no stream length in the header");
+  if (h.frames / h.frequency > kMaxSeconds)
+    throw ContentError(fileName, "",
+                       fmt::format("cannot decode OGG: its last page claims {} samples, more "
+                                   "than {} hours at {} Hz",
+                                   h.frames, kMaxSeconds / 3600, h.frequency));
   return h;
 }
 
@@ -45,9 +62,9 @@ VorbisStream::VorbisStream(const std::string& file, const std::string& fileName,
     : file_(std::make_unique<OggVorbis_File>()), fileName_(fileName), loop_(loop) {
   OpenFile(*file_, file, fileName);
   const vorbis_info* info = ov_info(file_.get(), -1);
-  if (!info || info->channels < 1 || info->channels > 255) {
+  if (const std::string layout = LayoutProblem(info); !layout.empty()) {
     ov_clear(file_.get());
-    throw ContentError(fileName, "", "cannot decode OGG: no stream information");
+    throw ContentError(fileName, "", "cannot decode OGG: " + layout);
   }
   fileChannels_ = info->channels;
   channels_ = fileChannels_ >= 2 ? 2 : 1;
@@ -74,12 +91,19 @@ long VorbisStream::Decode(char* out, int bytes) {
     int section = 0;
     const long got = ov_read(file_.get(), out, bytes, kBigEndian, 2, 1, &section);
     if (got == OV_HOLE) continue;  // a gap in the data; the rest still plays
-    if (got > 0) return got;
+    if (got > 0) {
+      decodedAny_ = true;
+      return got;
+    }
     // At the end (or on a fault) a loop goes back to the first sample: ov_pcm_seek
     // decodes the overlap, so the seam is sample-exact. A file that yields nothing
     // even from the start ends instead of spinning.
     if (got < 0 || !loop_ || wrapped++ > 0 || ov_pcm_seek(file_.get(), 0) != 0) {
       ended_ = true;
+      if (got < 0)
+        fault_ = std::string("a decoding fault (") + VorbisError(static_cast<int>(got)) + ")";
+      else if (!decodedAny_)
+        fault_ = "no sound decodes from it";
       return got < 0 ? -1 : 0;
     }
   }

@@ -3,6 +3,7 @@
 // (BrowserFetchClient in the browser).
 #include "engine/platform/HttpsClient.h"
 
+#include "engine/platform/Log.h"
 #include "engine/platform/ServiceSlot.h"
 
 #include <mutex>
@@ -25,14 +26,28 @@ ServiceSlot<HttpsClient>& Slot() {
   return slot;
 }
 
+double TimeoutSetting(const Settings& s, const char* key, double fallback) {
+  const double seconds = s.GetFloat(key, fallback);
+  if (HttpsOptions::ValidTimeout(seconds)) return seconds;
+  Log::Errorf(
+      "Settings: \"{}\" is {} seconds; a network time-out must be more than 0 and at most {}; "
+      "using {}",
+      key, seconds, HttpsOptions::kMaxTimeoutSeconds, fallback);
+  return fallback;
+}
+
 }  // namespace
+
+bool HttpsOptions::ValidTimeout(double seconds) {
+  return seconds > 0.0 && seconds <= kMaxTimeoutSeconds;
+}
 
 HttpsOptions HttpsOptions::FromSettings() {
   const Settings& s = Settings::Instance();
   HttpsOptions o;
   o.caFile = s.GetString("tls.caFile", "");
-  o.connectTimeoutSeconds = s.GetFloat("net.connectTimeout", o.connectTimeoutSeconds);
-  o.totalTimeoutSeconds = s.GetFloat("net.totalTimeout", o.totalTimeoutSeconds);
+  o.connectTimeoutSeconds = TimeoutSetting(s, "net.connectTimeout", o.connectTimeoutSeconds);
+  o.totalTimeoutSeconds = TimeoutSetting(s, "net.totalTimeout", o.totalTimeoutSeconds);
   return o;
 }
 

@@ -30,7 +30,16 @@ struct HttpsOptions {
   double totalTimeoutSeconds = 5.0;
   size_t maxBodyBytes = 64 * 1024;
 
-  // tls.caFile, net.connectTimeout and net.totalTimeout from Settings::Instance().
+  // The longest either time-out may be: start-up waits on the configuration fetch, and a
+  // player who looks at a still screen for a minute has already given up.
+  static constexpr double kMaxTimeoutSeconds = 60.0;
+  // Whether seconds is a time-out a transfer can keep: more than 0, at most the bound
+  // (so neither infinity nor NaN, and it fits libcurl's milliseconds).
+  static bool ValidTimeout(double seconds);
+
+  // tls.caFile, net.connectTimeout and net.totalTimeout from Settings::Instance(). A time-out
+  // setting that is not ValidTimeout is reported in one error line naming the key and the
+  // value, and the default above is kept.
   static HttpsOptions FromSettings();
 };
 

@@ -16,9 +16,12 @@ namespace engine {
 
 namespace {
 
-void GlobalInit() {
+// libcurl's process-wide start, once; its result stands for every later request.
+CURLcode GlobalInit() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  static CURLcode result = CURLE_OK;
+  std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  return result;
 }
 
 struct EasyCloser {
@@ -63,10 +66,38 @@ CURLcode OnSslContext(CURL* /*curl*/, void* sslContext, void* user) {
   return CURLE_OK;
 }
 
+// Only for a time-out that passed HttpsOptions::ValidTimeout, so the cast cannot overflow and
+// the result is never 0, which libcurl reads as "no limit".
 long Milliseconds(double seconds) {
-  if (!(seconds > 0.0)) return 1;  // 0 would mean "no limit" to libcurl, never wanted here
   return static_cast<long>(std::ceil(seconds * 1000.0));
 }
+
+// Sets options one after another and keeps the first refusal: a limit or a check that did not
+// take must fail the request rather than leave the transfer without it.
+class OptionSetter {
+ public:
+  explicit OptionSetter(CURL* curl) : curl_(curl) {}
+
+  template <typename T>
+  void Set(CURLoption option, const char* name, T value) {
+    if (refused_) return;
+    const CURLcode code = curl_easy_setopt(curl_, option, value);
+    if (code == CURLE_OK) return;
+    refused_ = name;
+    code_ = code;
+  }
+
+  // Empty when every option took.
+  std::string Refusal() const {
+    if (!refused_) return "";
+    return fmt::format("libcurl refused the option {}: {}", refused_, curl_easy_strerror(code_));
+  }
+
+ private:
+  CURL* curl_;
+  const char* refused_ = nullptr;
+  CURLcode code_ = CURLE_OK;
+};
 
 bool HasLineBreak(const std::string& text) {
   return text.find_first_of("\r\n") != std::string::npos;
@@ -97,7 +128,15 @@ HttpResponse HttpsCurlClient::Get(const std::string& url, const HttpHeaders& hea
   if (HasCredentials(url))
     return Failure("the address carries a user name or password, which is never sent");
 
-  GlobalInit();
+  // A time-out given here directly has not passed the settings' check.
+  for (const auto& [what, seconds] : {std::pair{"connect", options.connectTimeoutSeconds},
+                                      std::pair{"total", options.totalTimeoutSeconds}})
+    if (!HttpsOptions::ValidTimeout(seconds))
+      return Failure(fmt::format("the {} time-out of {} s must be more than 0 and at most {} s",
+                                 what, seconds, HttpsOptions::kMaxTimeoutSeconds));
+
+  if (const CURLcode init = GlobalInit(); init != CURLE_OK)
+    return Failure(fmt::format("libcurl could not start: {}", curl_easy_strerror(init)));
   std::unique_ptr<CURL, EasyCloser> curl(curl_easy_init());
   if (!curl) return Failure("libcurl could not start a transfer");
   CURL* c = curl.get();
@@ -122,27 +161,31 @@ HttpResponse HttpsCurlClient::Get(const std::string& url, const HttpHeaders& hea
   ExtraCa extraCa{options.caFile, {}};
   char errorText[CURL_ERROR_SIZE] = {};
 
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds));
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, Milliseconds(options.totalTimeoutSeconds));
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+  OptionSetter set(c);
+  set.Set(CURLOPT_URL, "CURLOPT_URL", url.c_str());
+  set.Set(CURLOPT_PROTOCOLS_STR, "CURLOPT_PROTOCOLS_STR", "https");
+  set.Set(CURLOPT_HTTPGET, "CURLOPT_HTTPGET", 1L);
+  set.Set(CURLOPT_HTTP_VERSION, "CURLOPT_HTTP_VERSION", static_cast<long>(CURL_HTTP_VERSION_1_1));
+  set.Set(CURLOPT_FOLLOWLOCATION, "CURLOPT_FOLLOWLOCATION", 0L);
+  set.Set(CURLOPT_SSL_VERIFYPEER, "CURLOPT_SSL_VERIFYPEER", 1L);
+  set.Set(CURLOPT_SSL_VERIFYHOST, "CURLOPT_SSL_VERIFYHOST", 2L);
+  set.Set(CURLOPT_SSLVERSION, "CURLOPT_SSLVERSION", static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  set.Set(CURLOPT_CONNECTTIMEOUT_MS, "CURLOPT_CONNECTTIMEOUT_MS",
+          Milliseconds(options.connectTimeoutSeconds));
+  set.Set(CURLOPT_TIMEOUT_MS, "CURLOPT_TIMEOUT_MS", Milliseconds(options.totalTimeoutSeconds));
+  set.Set(CURLOPT_MAXFILESIZE_LARGE, "CURLOPT_MAXFILESIZE_LARGE",
+          static_cast<curl_off_t>(options.maxBodyBytes));
   // Time-outs without SIGALRM: the game may fetch from any thread's point of view.
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+  set.Set(CURLOPT_NOSIGNAL, "CURLOPT_NOSIGNAL", 1L);
+  set.Set(CURLOPT_HTTPHEADER, "CURLOPT_HTTPHEADER", list.get());
+  set.Set(CURLOPT_WRITEFUNCTION, "CURLOPT_WRITEFUNCTION", OnBody);
+  set.Set(CURLOPT_WRITEDATA, "CURLOPT_WRITEDATA", static_cast<void*>(&sink));
+  set.Set(CURLOPT_ERRORBUFFER, "CURLOPT_ERRORBUFFER", static_cast<char*>(errorText));
   if (!options.caFile.empty()) {
-    curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
-    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &extraCa);
+    set.Set(CURLOPT_SSL_CTX_FUNCTION, "CURLOPT_SSL_CTX_FUNCTION", OnSslContext);
+    set.Set(CURLOPT_SSL_CTX_DATA, "CURLOPT_SSL_CTX_DATA", static_cast<void*>(&extraCa));
   }
+  if (std::string refusal = set.Refusal(); !refusal.empty()) return Failure(std::move(refusal));
 
   const CURLcode code = curl_easy_perform(c);
   if (code != CURLE_OK) {
@@ -154,7 +197,9 @@ HttpResponse HttpsCurlClient::Get(const std::string& url, const HttpHeaders& hea
   }
 
   HttpResponse response;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+  if (const CURLcode info = curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+      info != CURLE_OK)
+    return Failure(fmt::format("libcurl gave no status code: {}", curl_easy_strerror(info)));
   response.body = std::move(sink.body);
   return response;
 }

@@ -1,5 +1,5 @@
 // Mesh bookkeeping: bounds, surface sampling, GPU handle release and loading.
-// Relies on ObjImporter and MeshPrimitives for the actual geometry.
+// Relies on MeshCache (and through it ObjImporter) and MeshPrimitives for the actual geometry.
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
@@ -8,11 +8,9 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ObjectLoader.h"
 #include "engine/content/Resources.h"
-#include "engine/platform/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/MeshPrimitives.h"
-#include "engine/render/ObjImporter.h"
 
 namespace engine {
 
@@ -91,14 +89,7 @@ std::shared_ptr<Mesh> Mesh::Load(const LoadRequest& request) {
   std::shared_ptr<Mesh> mesh;
   if (ext == ".obj") {
     // The binary cache beside the OBJ is used while it was made from these very bytes.
-    std::vector<uint8_t> obj, cache;
-    if (ReadWholeFile(request.file, obj) && ReadWholeFile(MeshCachePath(request.file), cache)) {
-      if (auto cached = DecodeMeshCache(cache, IdentifyMeshSource(obj)))
-        mesh = std::make_shared<Mesh>(std::move(*cached));
-      else
-        Log::Infof("{}: its mesh cache is stale or damaged; reading the OBJ", request.fileName);
-    }
-    if (!mesh) mesh = std::make_shared<Mesh>(ImportObj(request.file, request.fileName));
+    mesh = std::make_shared<Mesh>(LoadObjWithCache(request.file, request.fileName));
   } else {
     const nlohmann::json j = ParseContentFile(request.file, request.fileName);
     mesh = std::make_shared<Mesh>(MeshPrimitives::FromJson(j, request.fileName));

@@ -24,8 +24,7 @@ namespace engine {
 
 namespace {
 
-[[noreturn]] void ThrowUnreadable(const tinyobj::ObjReader& reader, const std::string& fileName) {
-  std::string why = reader.Error();
+[[noreturn]] void ThrowUnreadable(std::string why, const std::string& fileName) {
   while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
   throw ContentError(fileName, "",
                      "cannot read OBJ: " + (why.empty() ? "unknown error" : Log::Printable(why)));
@@ -87,23 +86,16 @@ void CheckIndex(int index, size_t listSize, size_t stride, const char* what, boo
                                    static_cast<int64_t>(index) + 1, count));
 }
 
-Mesh BuildMesh(const tinyobj::ObjReader& reader, const std::string& fileName);
+Mesh BuildMesh(const tinyobj::attrib_t& attrib, const std::vector<tinyobj::shape_t>& shapes,
+               const std::vector<tinyobj::material_t>& materials, const std::string& fileName);
 
 }  // namespace
 
 Mesh ImportObj(const std::string& file, const std::string& fileName) {
-  tinyobj::ObjReaderConfig config;
-  config.triangulate = true;
-  config.mtl_search_path = std::filesystem::path(file).parent_path().string();
   std::ifstream in(file, std::ios::binary);
-  if (in) {
-    std::ostringstream text;
-    text << in.rdbuf();
-    CheckNumbers(text.str(), fileName);
-  }
-  tinyobj::ObjReader reader;
-  if (!reader.ParseFromFile(file, config)) ThrowUnreadable(reader, fileName);
-  return BuildMesh(reader, fileName);
+  std::ostringstream text;
+  if (!in || !(text << in.rdbuf())) ThrowUnreadable("the file cannot be read", fileName);
+  return ImportObjText(text.str(), fileName, std::filesystem::path(file).parent_path().string());
 }
 
 Mesh ImportObjText(const std::string& text, const std::string& fileName) {
@@ -111,26 +103,42 @@ Mesh ImportObjText(const std::string& text, const std::string& fileName) {
   config.triangulate = true;
   CheckNumbers(text, fileName);
   tinyobj::ObjReader reader;
-  if (!reader.ParseFromString(text, "", config)) ThrowUnreadable(reader, fileName);
-  return BuildMesh(reader, fileName);
+  if (!reader.ParseFromString(text, "", config)) ThrowUnreadable(reader.Error(), fileName);
+  return BuildMesh(reader.GetAttrib(), reader.GetShapes(), reader.GetMaterials(), fileName);
+}
+
+Mesh ImportObjText(const std::string& text, const std::string& fileName,
+                   const std::string& materialFolder) {
+  CheckNumbers(text, fileName);
+  // What ObjReader::ParseFromFile does, from text in memory: the material library is still
+  // read from the OBJ's folder.
+  tinyobj::attrib_t attrib;
+  std::vector<tinyobj::shape_t> shapes;
+  std::vector<tinyobj::material_t> materials;
+  std::string warning, error;
+  std::istringstream in(text);
+  tinyobj::MaterialFileReader materialReader(materialFolder);
+  if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, &in, &materialReader,
+                        /*triangulate=*/true))
+    ThrowUnreadable(error, fileName);
+  return BuildMesh(attrib, shapes, materials, fileName);
 }
 
 namespace {
 
-Mesh BuildMesh(const tinyobj::ObjReader& reader, const std::string& fileName) {
-  const tinyobj::attrib_t& attrib = reader.GetAttrib();
+Mesh BuildMesh(const tinyobj::attrib_t& attrib, const std::vector<tinyobj::shape_t>& shapes,
+               const std::vector<tinyobj::material_t>& materials, const std::string& fileName) {
   CheckFinite(attrib.vertices, 3, "vertex", fileName);
   CheckFinite(attrib.normals, 3, "normal", fileName);
   CheckFinite(attrib.texcoords, 2, "texcoord", fileName);
   CheckFinite(attrib.colors, 3, "colour", fileName);
-  const auto& materials = reader.GetMaterials();
 
   // Faces per material id, keeping the order in which ids first appear.
   std::vector<int> order;
   std::map<int, std::vector<uint32_t>> groups;
   Mesh mesh;
   std::map<std::tuple<int, int, int>, uint32_t> seen;
-  for (const tinyobj::shape_t& shape : reader.GetShapes()) {
+  for (const tinyobj::shape_t& shape : shapes) {
     const auto& idx = shape.mesh.indices;
     for (size_t f = 0; f + 2 < idx.size(); f += 3) {
       const int material = shape.mesh.material_ids.empty() ? -1 : shape.mesh.material_ids[f / 3];

@@ -16,5 +16,9 @@ namespace engine {
 Mesh ImportObj(const std::string& file, const std::string& fileName);
 // The same from the file's text (no material library).
 Mesh ImportObjText(const std::string& text, const std::string& fileName);
+// The same from the text of a file already read, whose material library is looked up in
+// materialFolder (the OBJ's own folder), so the OBJ itself is not read again.
+Mesh ImportObjText(const std::string& text, const std::string& fileName,
+                   const std::string& materialFolder);
 
 }  // namespace engine

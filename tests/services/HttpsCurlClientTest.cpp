@@ -1,11 +1,14 @@
-// The libcurl client on its own: the wire request, refusals, a bad CA file and the body cap.
-// Relies on TestHttpsServer and TestCertificates on 127.0.0.1.
+// The libcurl client on its own: the wire request, refusals, a bad CA file, the body cap and
+// the time-outs it will keep. Relies on TestHttpsServer and TestCertificates on 127.0.0.1.
 #include "engine/platform/HttpsCurlClient.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "engine/platform/Settings.h"
 #include "tests/services/TestCertificates.h"
 #include "tests/services/TestHttpsServer.h"
+#include "tests/support/LogCapture.h"
 
 namespace aerolune::test {
 namespace {
@@ -121,6 +124,87 @@ TEST_F(HttpsCurlClientTest, AnUnreadableCaFileFailsTheRequest) {
   o.caFile = certs.caFile() + ".missing";
   const engine::HttpResponse r = engine::HttpsCurlClient(o).Get(server.baseUrl(), {});
   EXPECT_NE(r.error.find("could not be loaded"), std::string::npos) << r.error;
+}
+
+// A time-out setting for the test's length, then put back as it was; one that was not set
+// gets its default, as the service tests leave them.
+class ScopedSetting {
+ public:
+  ScopedSetting(std::string key, const std::string& value)
+      : key_(std::move(key)), old_(engine::Settings::Instance().GetString(key_, Default(key_))) {
+    engine::Settings::Instance().Set(key_, value);
+  }
+  ~ScopedSetting() { engine::Settings::Instance().Set(key_, old_); }
+  static std::string Default(const std::string& key) {
+    const engine::HttpsOptions o;
+    if (key == "net.connectTimeout") return fmt::format("{}", o.connectTimeoutSeconds);
+    if (key == "net.totalTimeout") return fmt::format("{}", o.totalTimeoutSeconds);
+    return "";
+  }
+  ScopedSetting(const ScopedSetting&) = delete;
+  ScopedSetting& operator=(const ScopedSetting&) = delete;
+
+ private:
+  std::string key_;
+  std::string old_;
+};
+
+// Unbounded, cast past a long's range, refused by libcurl, or simply longer than anyone waits.
+const char* const kUnusableTimeouts[] = {"inf", "1e300", "1e16", "9e15", "61", "0", "-1", "nan"};
+
+TEST(HttpsOptionsTest, AnUnusableTimeOutSettingIsOneLineAndTheDefault) {
+  const engine::HttpsOptions defaults;
+  for (const char* key : {"net.connectTimeout", "net.totalTimeout"})
+    for (const char* value : kUnusableTimeouts) {
+      ScopedSetting connect("net.connectTimeout", "3");
+      ScopedSetting total("net.totalTimeout", "5");
+      ScopedSetting setting(key, value);
+      LogCapture log;
+      const engine::HttpsOptions o = engine::HttpsOptions::FromSettings();
+      EXPECT_EQ(o.connectTimeoutSeconds, defaults.connectTimeoutSeconds) << key << "=" << value;
+      EXPECT_EQ(o.totalTimeoutSeconds, defaults.totalTimeoutSeconds) << key << "=" << value;
+      ASSERT_EQ(log.Errors().size(), 1u) << key << "=" << value;
+      EXPECT_NE(log.Errors()[0].find(key), std::string::npos) << log.Errors()[0];
+    }
+}
+
+TEST(HttpsOptionsTest, TimeOutsUpToTheBoundAreKept) {
+  for (const char* value : {"0.001", "60"}) {
+    ScopedSetting connect("net.connectTimeout", value);
+    ScopedSetting total("net.totalTimeout", value);
+    LogCapture log;
+    const engine::HttpsOptions o = engine::HttpsOptions::FromSettings();
+    EXPECT_EQ(o.connectTimeoutSeconds, std::stod(value));
+    EXPECT_EQ(o.totalTimeoutSeconds, std::stod(value));
+    EXPECT_TRUE(log.Errors().empty()) << value;
+  }
+}
+
+// The hang this guards against: libcurl refused the cast value, the refusal went unseen and
+// the transfer waited on the silent server for ever.
+TEST_F(HttpsCurlClientTest, AnEndlessTimeOutSettingStillEndsASilentTransfer) {
+  ScopedSetting caFile("tls.caFile", certs.caFile());
+  ScopedSetting connect("net.connectTimeout", "1");
+  ScopedSetting total("net.totalTimeout", "inf");
+  server.SetBehaviour(TestHttpsServer::Behaviour::SilentAfterHandshake);
+  LogCapture log;
+  const engine::HttpResponse r = engine::HttpsCurlClient().Get(server.baseUrl(), {});
+  EXPECT_NE(r.error.find("Timeout"), std::string::npos)
+      << r.error << " (the server holds a silent connection " << TestHttpsServer::kMaxHoldSeconds
+      << " s, the default time-out is " << engine::HttpsOptions{}.totalTimeoutSeconds << " s)";
+  EXPECT_TRUE(log.Contains("net.totalTimeout"));
+}
+
+TEST_F(HttpsCurlClientTest, UnusableTimeOutsGivenDirectlyFailBeforeSending) {
+  for (const char* value : kUnusableTimeouts)
+    for (const bool total : {false, true}) {
+      engine::HttpsOptions o = Options();
+      (total ? o.totalTimeoutSeconds : o.connectTimeoutSeconds) = std::stod(value);
+      const engine::HttpResponse r = engine::HttpsCurlClient(o).Get(server.baseUrl(), {});
+      EXPECT_NE(r.error.find(total ? "total time-out" : "connect time-out"), std::string::npos)
+          << value << ": " << r.error;
+    }
+  EXPECT_TRUE(server.requests().empty());
 }
 
 }  // namespace

@@ -131,10 +131,12 @@ void TestHttpsServer::Serve(int fd) {
     behaviour = behaviour_;
     reply = reply_;
   }
-  // Until the client hangs up or the test ends, whichever comes first.
+  // Until the client hangs up, the test ends or the hold's bound passes, whichever comes first.
   const auto holdOpen = [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kMaxHoldSeconds);
+    const auto holding = [&] { return stopping() || std::chrono::steady_clock::now() > until; };
     char byte;
-    while (WaitReadable(fd, stopping))
+    while (WaitReadable(fd, holding))
       if (recv(fd, &byte, 1, MSG_PEEK) <= 0)
         return;
       else if (!StopRequested())
@@ -153,6 +155,11 @@ void TestHttpsServer::Serve(int fd) {
   SSL_set_fd(ssl, fd);
   if (SSL_accept(ssl) != 1) {  // e.g. the client refused our certificate
     ERR_clear_error();
+    SSL_free(ssl);
+    return;
+  }
+  if (behaviour == Behaviour::SilentAfterHandshake) {
+    holdOpen();
     SSL_free(ssl);
     return;
   }

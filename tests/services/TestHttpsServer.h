@@ -13,10 +13,14 @@ namespace aerolune::test {
 class TestHttpsServer {
  public:
   enum class Behaviour {
-    Answer,             // sends the reply, then closes
-    SilentBeforeTls,    // accepts the connection and never starts the handshake
-    SilentAfterRequest  // completes TLS, reads the request, never answers
+    Answer,                // sends the reply, then closes
+    SilentBeforeTls,       // accepts the connection and never starts the handshake
+    SilentAfterHandshake,  // completes TLS, then reads nothing and sends nothing
+    SilentAfterRequest     // completes TLS, reads the request, never answers
   };
+  // A silent connection is held at most this long, so a client without a working time-out
+  // sees the connection close (and its test fail) instead of hanging the suite.
+  static constexpr int kMaxHoldSeconds = 20;
 
   // Listens on an ephemeral loopback port with the given PEM certificate and key.
   TestHttpsServer(const std::string& certFile, const std::string& keyFile);

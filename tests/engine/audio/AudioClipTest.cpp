@@ -1,5 +1,6 @@
 // Checks WAV and OGG clips decode to 44100 Hz 16-bit with the right length; bad files fail.
-// Relies on GoogleTest, Resources, hand-written WAVs and the OGG files in fixtures/.
+// Relies on GoogleTest, Resources, hand-written WAVs, the OGG files in fixtures/ and the
+// content's music with its pages edited.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/Resources.h"
+#include "engine/platform/Paths.h"
+#include "tests/engine/audio/OggPages.h"
 #include "tests/support/LogCapture.h"
 
 namespace engine {
@@ -210,6 +213,68 @@ INSTANTIATE_TEST_SUITE_P(
                                                             36)},
                       CorruptCase{"noise.ogg", "OggS but not really"},
                       CorruptCase{"empty.ogg", ""}));
+
+const std::string kMusic = (fs::path(ContentRoot()) / "Audio/music.ogg").string();
+
+// Files whose samples come to nothing: each is a silent clip, said in one error line.
+struct SilentCase {
+  const char* name;
+  const char* file;  // under Audio/
+  void (*make)(const fs::path& file);
+};
+
+void PrintTo(const SilentCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SilentClips : public AudioClipTest, public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(SilentClips, LoadSilentAndSaySoOnce) {
+  const SilentCase& c = GetParam();
+  c.make(root / "Audio" / c.file);
+  const std::string path = "Audio/" + fs::path(c.file).stem().string();
+  aerolune::test::LogCapture log;
+  auto clip = Resources::Load<AudioClip>(path);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->samples(), 0);
+  EXPECT_TRUE(clip->data().empty());
+  Resources::Load<AudioClip>(path);  // played again: the same clip, nothing more said
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find(std::string("content/Audio/") + c.file), std::string::npos);
+  EXPECT_NE(log.Errors()[0].find("plays as silence"), std::string::npos) << log.Errors()[0];
+  Resources::ClearCache();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Audio, SilentClips,
+    ::testing::Values(SilentCase{"OggWithNoSamples", "music.ogg",
+                                 [](const fs::path& f) {
+                                   fs::copy_file(kFixtures / "empty-mono-44k.ogg", f);
+                                 }},
+                      // Headers intact, every audio page noise: the reader drops them all.
+                      SilentCase{"MusicWhoseAudioPagesAreGarbage", "music.ogg",
+                                 [](const fs::path& f) {
+                                   test::OggPages pages(kMusic);
+                                   pages.Scramble(2, pages.count(), false);
+                                   pages.Write(f.string());
+                                 }},
+                      SilentCase{"WavWithNoSamples", "ring.wav",
+                                 [](const fs::path& f) { WriteWav(f, 16, 44100, 1, 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A last page claiming 2^62 samples made the length's conversion to the clip rate overflow.
+TEST_F(AudioClipTest, AnOggWhoseLastPageClaimsAnEndlessLengthIsRefused) {
+  test::OggPages pages(kMusic);
+  pages.SetGranule(pages.count() - 1, int64_t{1} << 62);
+  pages.Write((root / "Audio/music.ogg").string());
+  try {
+    Resources::Load<AudioClip>("Audio/music");
+    FAIL() << "loaded an endless clip";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "content/Audio/music.ogg");
+    EXPECT_NE(std::string(e.what()).find("more than 24 hours"), std::string::npos) << e.what();
+  }
+}
 
 }  // namespace
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/Resources.h"
 #include "engine/platform/Paths.h"
+#include "tests/engine/audio/OggPages.h"
 #include "tests/support/LogCapture.h"
 
 namespace engine {
@@ -172,6 +173,35 @@ TEST_F(StreamMixerTest, AMissingFileIsLoggedAndNotPlayed) {
   EXPECT_FALSE(mixer.Play(3, *gone, 1.0f, true));
   EXPECT_TRUE(log.Contains("Audio/gone"));
   EXPECT_FALSE(mixer.Stop(3));
+}
+
+// Music whose audio pages are all noise opens (its headers are whole) and then decodes to
+// nothing: it plays silence, and says so once however often it is played.
+TEST_F(StreamMixerTest, MusicThatDecodesToNothingSaysSoOnce) {
+  const fs::path file = fs::path(::testing::TempDir()) / "aerolune-garbage-music.ogg";
+  test::OggPages pages(kMono);
+  pages.Scramble(2, pages.count(), false);
+  pages.Write(file.string());
+  const auto garbage =
+      AudioClip::Streamed("Audio/music", 1, 11025, file.string(), "content/Audio/music.ogg");
+  aerolune::test::LogCapture log;
+  for (VoiceId id : {VoiceId{4}, VoiceId{5}}) {
+    ASSERT_TRUE(mixer.Play(id, *garbage, 1.0f, true));
+    EXPECT_EQ(Mix(512), std::vector<int16_t>(1024, 0));
+    EXPECT_EQ(Mix(512), std::vector<int16_t>(1024, 0));
+    mixer.Stop(id);
+  }
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("content/Audio/music.ogg plays silence"), std::string::npos)
+      << log.Errors()[0];
+  fs::remove(file);
+}
+
+TEST_F(StreamMixerTest, MusicThatEndsAsItsFileDoesSaysNothing) {
+  aerolune::test::LogCapture log;
+  ASSERT_TRUE(mixer.Play(6, *clip, 1.0f, false));
+  Mix(static_cast<int>(whole.size()) + 1000);
+  EXPECT_TRUE(log.Errors().empty());
 }
 
 }  // namespace
