@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/StopSignals.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -21,6 +22,9 @@ constexpr float kHeadlessDt = 1.0f / 60.0f;
 }
 
 int RunApplication(const Options& o) {
+  // Before start-up, so a signal during a slow start is noted too, and before the window's
+  // library, which leaves handlers already set alone.
+  const StopSignals signals;
   GameSession session;
   if (const int status = session.Start(o)) return status;
 
@@ -41,6 +45,7 @@ int RunApplication(const Options& o) {
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fixedDt));
   auto due = started;
   while (!frames || session.framesRun() < *frames) {
+    if (signals.received()) break;
     if (paced) {
       std::this_thread::sleep_until(due);
       due = std::max(due, Clock::now()) + step;
@@ -58,8 +63,13 @@ int RunApplication(const Options& o) {
       return 1;
     }
   }
+  // A signal ends the run as a quit does: preferences committed, recording and summary written.
   session.Stop();
-  return session.summaryFailed() ? 1 : 0;
+  if (const int signal = signals.received()) {
+    engine::Log::Infof("Stopped by signal {} at frame {}", signal, session.framesRun());
+    return StopSignals::ExitStatus(signal);
+  }
+  return session.outputFailed() ? 1 : 0;
 }
 
 }  // namespace aerolune

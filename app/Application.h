@@ -9,8 +9,9 @@
 
 namespace aerolune {
 
-// Runs the game and returns the process exit status: 0 on a normal end,
-// 1 when content fails to load at start-up.
+// Runs the game and returns the process exit status: 0 on a normal end, 1 when content fails
+// to load at start-up or an asked-for output cannot be written, 2 for bad input, and 128 + N
+// when signal N (SIGINT, SIGTERM) stopped the run.
 int RunApplication(const Options& options);
 
 }  // namespace aerolune

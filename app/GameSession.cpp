@@ -2,6 +2,9 @@
 // Relies on the engine modules, the game's registration and the backends.
 #include "app/GameSession.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -88,6 +91,34 @@ bool WriteSummary(const std::string& path, const nlohmann::json& summary) {
   engine::Log::Errorf("Cannot write the summary to {}: {}", path,
                       errno ? std::strerror(errno) : "write failed");
   return false;
+}
+
+// Why a file cannot be made at `path` (the reason), or "" when one can; a file made only to
+// find out is removed again, one that was there is left as it was.
+std::string FileWriteProblem(const std::string& path) {
+  std::error_code ec;
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  const bool existed = fs::exists(path, ec);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  if (!existed) fs::remove(path, ec);
+  return "";
+}
+
+// Every picture the command line asks for must have somewhere to go: a path that cannot take a
+// file stops the run before it starts rather than after the frames it was waiting for.
+bool ScreenshotsCanBeWritten(const std::vector<Screenshot>& shots) {
+  bool ok = true;
+  for (const Screenshot& shot : shots) {
+    if (const std::string why = FileWriteProblem(shot.path); !why.empty()) {
+      engine::Log::Errorf("Cannot write the screenshot of frame {} to {}: {}", shot.frame,
+                          shot.path, why);
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 }  // namespace
@@ -179,7 +210,7 @@ int GameSession::Prepare(const Options& o) {
   if (!logFile_) engine::Log::Errorf("Cannot open the log file in {}", dataDir_);
 
   engine::Input::Reset();
-  if (!LoadInput()) {
+  if (!LoadInput() || !ScreenshotsCanBeWritten(o.screenshots)) {
     stopped_ = true;
     return 2;
   }
@@ -237,7 +268,11 @@ int GameSession::Prepare(const Options& o) {
     engine::Resources::LoadAll<engine::Font>("Fonts");
     file = engine::LoadScene(*scene_, "Scenes/Main", false);
     engine::RenderSettings::Instance().Load(file.renderSettings, "content/Scenes/Main.json");
-    const auto missing = MissingRequiredResources();
+    auto missing = MissingRequiredResources();
+    // Every label draws with it: without it a headless run would pass and a window would show
+    // no text at all.
+    if (!engine::Resources::TryLoad<engine::Font>(engine::Font::kDefaultPath))
+      missing.push_back(engine::Font::kDefaultPath);
     if (!missing.empty()) {
       for (const std::string& path : missing)
         engine::Log::Errorf("Required resource missing: {}", path);
@@ -257,7 +292,9 @@ int GameSession::Prepare(const Options& o) {
 }
 
 int GameSession::Begin() {
-  // Only now may anything touch the player's saved data.
+  // Only now may anything touch the player's saved data. A store an earlier session of this
+  // process left behind gives its folder up first, or it would find its own folder in use.
+  engine::Preferences::SetInstance(nullptr);
   engine::Preferences::SetInstance(engine::Preferences::Open(dataDir_));
   try {
     ApplyRecordedPreferences(engine::Input::script(), engine::Preferences::Instance());
@@ -306,9 +343,15 @@ bool GameSession::Frame(float dt, bool clampDt) {
   if (engine::Input::quitRequested()) return false;
   scene_->Frame(dt, false);
   backend_->Render(*scene_);
-  for (const Screenshot& shot : options_.screenshots)
-    if (shot.frame == frame_ && !backend_->SaveScreenshot(shot.path))
+  for (const Screenshot& shot : options_.screenshots) {
+    if (shot.frame != frame_) continue;
+    if (!backend_->hasWindow()) {
       engine::Log::Errorf("Screenshot of frame {} needs a window or offscreen GL", frame_);
+      outputFailed_ = true;
+    } else if (!backend_->SaveScreenshot(shot.path)) {
+      outputFailed_ = true;  // the backend said why
+    }
+  }
   ++frame_;
   return true;
 }
@@ -317,10 +360,10 @@ void GameSession::Stop() {
   if (stopped_) return;
   stopped_ = true;
   if (!scene_) return;
-  if (recorder_) recorder_->Finish(frame_);
+  if (recorder_ && !recorder_->Finish(frame_)) outputFailed_ = true;
   scene_->BroadcastApplicationQuit();
-  if (!options_.summaryPath.empty())
-    summaryFailed_ = !WriteSummary(options_.summaryPath, Summary());
+  if (!options_.summaryPath.empty() && !WriteSummary(options_.summaryPath, Summary()))
+    outputFailed_ = true;
   scene_.reset();
   RemoveLocalAdNetwork();
   // Cached templates hold objects of their own; they go with the session.

@@ -41,8 +41,9 @@ class GameSession {
   bool Frame(float dt, bool clampDt);
   // Quit notices and the summary; the scene is torn down with the session.
   void Stop();
-  // The summary the command line asked for could not be written (the reason is logged).
-  bool summaryFailed() const { return summaryFailed_; }
+  // Something the command line asked to be written (the summary, the recording, a
+  // screenshot) could not be, so the run must not end as a success (the reason is logged).
+  bool outputFailed() const { return outputFailed_; }
 
   engine::Scene& scene() { return *scene_; }
   engine::Backend& backend() { return *backend_; }
@@ -82,7 +83,7 @@ class GameSession {
   // kept for the summary while a device mixes, so a recording can be lined up with the frames.
   std::vector<int64_t> audioFrames_;
   bool stopped_ = false;
-  bool summaryFailed_ = false;
+  bool outputFailed_ = false;
 };
 
 }  // namespace aerolune

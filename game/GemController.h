@@ -25,6 +25,8 @@ class GemController : public engine::Behaviour, public IPoolable {
   // that a centre pass never grows its child list.
   static void MakeRoomUnderCamera(engine::Scene& scene, int gems);
   engine::Routine MoveToUI();
+  // Back to its pool, wherever it is.
+  void ReturnToPool();
 
   void Update() override;
 
@@ -32,9 +34,6 @@ class GemController : public engine::Behaviour, public IPoolable {
 
   static constexpr float kSpecialColor[3] = {0.776f, 0.2f, 1.0f};
   static constexpr float kNormalColor[3] = {0.0f, 0.9607843f, 0.9607843f};
-
- private:
-  void ReturnToPool();
 };
 
 }  // namespace aerolune

@@ -34,6 +34,9 @@ void RingController::OnRemoveFromPool() {
 void RingController::OnAddToPool() {
   StopAllRoutines();
   gameObject().SetActive(false);
+  // A gem still hanging here was never collected: it goes back with its ring, or it would
+  // stay behind in the corridor, spinning, for the rest of the run.
+  if (GemController* g = gem.Get(); g && g->gameObject().activeSelf()) g->ReturnToPool();
   gem = nullptr;
   if (outerRingObject) {
     outerRingObject->SetActive(true);
@@ -55,7 +58,9 @@ int RingController::OnCollision(engine::Collider& col) {
   collided = true;
   if (&col == middleCollider.Get()) {
     StartRoutine("SpinRing", SpinRing());
+    // Collected, the gem no longer hangs here: it flies on, and returns itself, after the ring.
     if (GemController* g = gem.Get()) g->OnConsume();
+    gem = nullptr;
     SetAllColliders(false);
     return centerPoints;
   }

@@ -145,12 +145,11 @@ void AdEventManager::InterstitialShown() {
 void AdEventManager::RewardReceived() {
   GameManager* gm = GameManager::instance.Get();
   UIManager* ui = gm ? gm->uiManager.Get() : nullptr;
-  // The revive wins when both were asked for: its flag is looked at first. An offer that the
-  // Android helper's reward has already answered takes this answer too (and ignores it), so
-  // it does not turn into the plain gem reward.
-  if (ui && (ui->revivePressed() || ui->reviveGiven()))
-    ui->Revive();
-  else if (ui && ui->doublePressed())
+  // The revive wins when both were asked for: it is looked at first. A revive asked of the
+  // video is answered here even when the Android helper's reward has revived already or its
+  // screen has gone (and then ignored), so it does not turn into the plain gem reward.
+  if (ui && ui->TakeVideoRevive()) return;
+  if (ui && ui->doublePressed())
     ui->DoubleGems();
   else if (gm)
     gm->AddToBank(kRewardGems);

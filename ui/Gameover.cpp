@@ -47,8 +47,12 @@ void Gameover::OnPointerClick() {
 }
 
 void Gameover::WatchReviveAd() {
-  SendMsgAndroidUtil::ClickWatchAdBtn("revive", [] {
-    if (UIManager* ui = Screens()) ui->Revive();
+  // The helper may answer long after the tap: the answer counts for this offer only.
+  const UIManager* asking = Screens();
+  const unsigned offer = asking ? asking->reviveOffer() : 0;
+  SendMsgAndroidUtil::ClickWatchAdBtn("revive", [offer] {
+    UIManager* ui = Screens();
+    if (!ui || !ui->ReviveFor(offer)) return;
     UISound::StopSoundFX();
     UISound::PlayMusic();
   });

@@ -210,6 +210,8 @@ void UIManager::loadGameOverScreen() {
   if (doubleGemsDisplay) doubleGemsDisplay->text = std::to_string(gemsCollected);
   Show(gameover_.Get());
   reviveGiven_ = false;  // a new offer
+  ++reviveOffer_;
+  if (reviveOffer_ == 0) ++reviveOffer_;  // 0 stands for no offer
   // The offer is decided as the screen opens, and the ring counts down while it shows.
   StopRoutine("ReviveTimer");
   if (timer) {
@@ -352,9 +354,14 @@ bool UIManager::ReviveVideoReady() const {
   return ads && ads->IsLoaded(ads->FirstRewardedVideoUnit());
 }
 
+bool UIManager::GameOverShowing() const {
+  return gameover_ && currentUIView.Get() == gameover_.Get() && gameover_->Visibility();
+}
+
 void UIManager::RevivePressed() {
   StopRoutine("ReviveTimer");
   revivePressed_ = true;
+  videoReviveOffer_ = reviveOffer_;
   // Asked for whether or not a video is loaded; the SDK answers a missing one.
   if (ThirdPartyHelper::instance)
     if (AdHelper* ads = ThirdPartyHelper::instance->adHelper()) ads->ShowRewardVideo();
@@ -362,15 +369,32 @@ void UIManager::RevivePressed() {
 
 void UIManager::DoublePressed() {
   doublePressed_ = true;
+  // A revive asked of the video for an earlier screen is not what the next reward answers.
+  if (videoReviveOffer_ != reviveOffer_) videoReviveOffer_ = 0;
   if (ThirdPartyHelper::instance)
     if (AdHelper* ads = ThirdPartyHelper::instance->adHelper()) ads->ShowRewardVideo();
 }
 
-void UIManager::Revive() {
-  if (reviveGiven_) {
+bool UIManager::TakeVideoRevive() {
+  if (videoReviveOffer_ == 0) return false;
+  const unsigned offer = videoReviveOffer_;
+  videoReviveOffer_ = 0;
+  ReviveFor(offer);
+  return true;
+}
+
+bool UIManager::ReviveFor(unsigned offer) {
+  if (offer == reviveOffer_ && reviveGiven_) {
     engine::Log::Info(
         "UIManager: this revive offer has already revived; the other reward is ignored");
-    return;
+    return false;
+  }
+  // Only the screen that made the offer can take its reward: once the player has left it, the
+  // corridor is gone or belongs to another run.
+  if (offer != reviveOffer_ || !GameOverShowing()) {
+    engine::Log::Info(
+        "UIManager: a revive reward came after its game-over screen had gone; it is ignored");
+    return false;
   }
   reviveGiven_ = true;
   UISound::StopSoundFX();
@@ -381,6 +405,7 @@ void UIManager::Revive() {
   if (GameManager::instance) GameManager::instance->Revive();
   loadContinueScreen();
   engine::Time::SetTimeScale(0.0f);
+  return true;
 }
 
 void UIManager::DoubleGems() {

@@ -86,6 +86,8 @@ class UIManager : public engine::Behaviour {
   bool doublePressed() const { return doublePressed_; }
   // This game-over screen's revive offer has revived once; a later answer to it is not another.
   bool reviveGiven() const { return reviveGiven_; }
+  // Each opening of the game-over screen is a new revive offer; a reward names the one it answers.
+  unsigned reviveOffer() const { return reviveOffer_; }
   // The template name of the screen shown now ("Main Menu", "Game Screen", ...), or "".
   std::string currentScreenName() const;
   // The session's start on the unscaled clock, for the rate-us session delay.
@@ -108,7 +110,14 @@ class UIManager : public engine::Behaviour {
   void GainGem();
   void RevivePressed();
   void DoublePressed();
-  void Revive();
+  // Revives for the offer on the game-over screen now.
+  void Revive() { ReviveFor(reviveOffer_); }
+  // A revive reward for `offer`: it revives only while that offer's game-over screen is still up
+  // and has not revived yet; otherwise it is ignored with a line. True when it revived.
+  bool ReviveFor(unsigned offer);
+  // The rewarded video's reward, when it answers a revive asked of it (revived or ignored as
+  // ReviveFor says); false when the video was asked for something else.
+  bool TakeVideoRevive();
   void DoubleGems();
 
   // The rate-us prompt.
@@ -138,6 +147,7 @@ class UIManager : public engine::Behaviour {
   void SetPreviewActive(bool active, float orthographicSize);
   // Whether the first rewarded video is loaded (or the editor exemption holds).
   bool ReviveVideoReady() const;
+  bool GameOverShowing() const;
 
   engine::Ref<MainMenuController> main_;
   engine::Ref<View> gameScreen_, gameover_, customize_, continueView_, pause_, rateUs_;
@@ -150,6 +160,10 @@ class UIManager : public engine::Behaviour {
   bool doublePressed_ = false;
   // One tap asks the ad SDK and the Android helper alike; where both pay, only the first revives.
   bool reviveGiven_ = false;
+  unsigned reviveOffer_ = 0;
+  // The offer a revive was asked of the rewarded video for, until its reward comes (0: none).
+  // It outlives the screen, so that a late reward is known for what it answers.
+  unsigned videoReviveOffer_ = 0;
   float sessionStart_ = 0.0f;
   engine::WallClock::TimePoint pausedAt_{};
   bool pausedNow_ = false;

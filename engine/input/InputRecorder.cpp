@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/input/Input.h"
@@ -11,10 +13,22 @@
 
 namespace engine {
 
-InputRecorder::InputRecorder(const std::string& path, const ScriptHeader& header)
-    : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
-  if (!out_) throw std::runtime_error(fmt::format("{}: cannot write the recording", path));
+namespace {
+std::string Reason() {
+  return errno ? std::strerror(errno) : "write failed";
+}
+}  // namespace
+
+InputRecorder::InputRecorder(const std::string& path, const ScriptHeader& header) : path_(path) {
+  errno = 0;
+  out_.open(path, std::ios::binary | std::ios::trunc);
+  if (!out_)
+    throw std::runtime_error(fmt::format("{}: cannot write the recording: {}", path, Reason()));
+  // A file that takes nothing (a full disk, /dev/full) is found out before the run, not after.
   out_ << "# Recorded input: replay it with --input\n" << InputScript::Format(header);
+  out_.flush();
+  if (!out_)
+    throw std::runtime_error(fmt::format("{}: cannot write the recording: {}", path, Reason()));
   Input::SetRecorder([this](const ScriptEvent& e) { Write(e); });
 }
 
@@ -36,8 +50,8 @@ void InputRecorder::FrameTime(int frame, float seconds) {
   Write(e);
 }
 
-void InputRecorder::Finish(int frame) {
-  if (finished_) return;
+bool InputRecorder::Finish(int frame) {
+  if (finished_) return written_;
   finished_ = true;
   Input::SetRecorder({});
   if (!quitWritten_) {
@@ -46,8 +60,12 @@ void InputRecorder::Finish(int frame) {
     e.action = ScriptAction::Quit;
     Write(e);
   }
+  errno = 0;
   out_.flush();
-  if (!out_) Log::Errorf("Cannot write the recording to {}", path_);
+  if (out_) out_.close();
+  written_ = static_cast<bool>(out_);
+  if (!written_) Log::Errorf("Cannot write the recording to {}: {}", path_, Reason());
+  return written_;
 }
 
 }  // namespace engine

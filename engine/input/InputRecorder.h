@@ -13,7 +13,7 @@ namespace engine {
 class InputRecorder {
  public:
   // Starts listening to Input. Throws std::runtime_error "path: cannot write
-  // the recording" when the file cannot be opened.
+  // the recording" (and why) when the file cannot be opened or refuses its header.
   InputRecorder(const std::string& path, const ScriptHeader& header);
   ~InputRecorder();
   InputRecorder(const InputRecorder&) = delete;
@@ -22,8 +22,9 @@ class InputRecorder {
   // The duration the frame is about to run with; written before its events.
   void FrameTime(int frame, float seconds);
   // The run ended before this frame: a "quit" there ends the replay in the same place.
-  // Stops listening; later calls write nothing.
-  void Finish(int frame);
+  // Stops listening; later calls write nothing. False (logged) when any of the recording
+  // could not be written, so the run can end with a failure instead of a recording that lies.
+  bool Finish(int frame);
 
  private:
   void Write(const ScriptEvent& event);
@@ -31,6 +32,7 @@ class InputRecorder {
   std::string path_;
   std::ofstream out_;
   bool finished_ = false;
+  bool written_ = true;
   bool quitWritten_ = false;
 };
 

@@ -1,5 +1,6 @@
-// Durable player preferences on SQLite: open, check, set aside a bad file, prepared UPSERTs.
-// Relies on SQLite 3.24+ (UPSERT), std::filesystem for renames, WallClock for the aside name.
+// Durable player preferences on SQLite: open, check, set aside a damaged file, play on a copy in
+// memory when the disk fails, prepared UPSERTs. Relies on SQLite 3.24+ (UPSERT, backup),
+// std::filesystem for renames, WallClock for the aside name and FolderLock for the folder.
 #include "engine/platform/Preferences.h"
 
 #include "engine/platform/ServiceSlot.h"
@@ -76,19 +77,46 @@ struct DbCloser {
 };
 using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
 
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
+// Why something failed, and whether SQLite itself said so: `code` is SQLite's result code, or
+// SQLITE_OK when the file was read fine and judged by what it holds.
+struct Problem {
+  std::string text;
+  int code = SQLITE_OK;
+
+  // Only a file whose bytes are bad is set aside. A full disk or an I/O error says nothing
+  // about the file, which may be perfectly good once the disk is.
+  bool Damaged() const {
+    const int primary = code & 0xff;
+    return code == SQLITE_OK || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+  }
+  void FromDb(sqlite3* db) {
+    text = sqlite3_errmsg(db);
+    code = sqlite3_extended_errcode(db);
+  }
+};
+
+// The errors after which a file store stops writing and plays on in memory.
+bool IsDiskProblem(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY;
+}
+
+bool Exec(sqlite3* db, const char* sql, Problem& problem) {
   char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  error = message ? message : sqlite3_errmsg(db);
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return true;
+  problem.text = message ? message : sqlite3_errmsg(db);
+  problem.code = sqlite3_extended_errcode(db);
+  if (problem.code == SQLITE_OK) problem.code = rc;
   sqlite3_free(message);
   return false;
 }
 
 // Runs a query and collects the first column of every row as text.
-bool Column(sqlite3* db, const char* sql, std::vector<std::string>& out, std::string& error) {
+bool Column(sqlite3* db, const char* sql, std::vector<std::string>& out, Problem& problem) {
   sqlite3_stmt* s = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db);
+    problem.FromDb(db);
     sqlite3_finalize(s);
     return false;
   }
@@ -97,67 +125,74 @@ bool Column(sqlite3* db, const char* sql, std::vector<std::string>& out, std::st
     const auto* text = sqlite3_column_text(s, 0);
     out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
   }
-  if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
+  if (rc != SQLITE_DONE) problem.FromDb(db);
   sqlite3_finalize(s);
   return rc == SQLITE_DONE;
 }
 
 // An empty database is fine (it is about to get the table); anything else must be exactly the
 // prefs table with the expected columns, so a file written by something else is not reused.
-bool SchemaIsOurs(sqlite3* db, std::string& error) {
+bool SchemaIsOurs(sqlite3* db, Problem& problem) {
   std::vector<std::string> tables;
   if (!Column(db,
               "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
               "ORDER BY name",
-              tables, error))
+              tables, problem))
     return false;
   if (tables.empty()) return true;
   if (tables != std::vector<std::string>{"prefs"}) {
-    error = "unexpected tables in the file";
+    problem = {"unexpected tables in the file", SQLITE_OK};
     return false;
   }
   sqlite3_stmt* s = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid",
                          -1, &s, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db);
+    problem.FromDb(db);
     sqlite3_finalize(s);
     return false;
   }
   std::vector<std::string> columns;
-  while (sqlite3_step(s) == SQLITE_ROW) {
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     columns.push_back(fmt::format(
         "{} {} {}", reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
         reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), sqlite3_column_int(s, 2)));
   }
+  if (rc != SQLITE_DONE) {
+    problem.FromDb(db);
+    sqlite3_finalize(s);
+    return false;
+  }
   sqlite3_finalize(s);
   if (columns !=
       std::vector<std::string>{"key TEXT 1", "int_value INTEGER 0", "text_value TEXT 0"}) {
-    error = "the prefs table has unexpected columns";
+    problem = {"the prefs table has unexpected columns", SQLITE_OK};
     return false;
   }
   return true;
 }
 
-bool PassesChecks(sqlite3* db, std::string& error) {
+bool PassesChecks(sqlite3* db, Problem& problem) {
   std::vector<std::string> result;
-  if (!Column(db, "PRAGMA integrity_check", result, error)) return false;
+  if (!Column(db, "PRAGMA integrity_check", result, problem)) return false;
   if (result != std::vector<std::string>{"ok"}) {
-    error = result.empty() ? "integrity_check returned nothing" : result.front();
+    problem = {result.empty() ? "integrity_check returned nothing" : result.front(), SQLITE_OK};
     return false;
   }
-  return SchemaIsOurs(db, error);
+  return SchemaIsOurs(db, problem);
 }
 
-DbHandle OpenHandle(const std::string& path, int flags, std::string& error) {
+DbHandle OpenHandle(const std::string& path, int flags, Problem& problem) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   DbHandle db(raw);
   if (rc != SQLITE_OK) {
-    error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    problem.text = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    problem.code = raw ? sqlite3_extended_errcode(raw) : rc;
     return nullptr;
   }
-  // Another running copy of the game may hold the write lock briefly; wait a little, then give
-  // up on that write rather than stall a frame for long.
+  // Only one copy of the game writes a folder (FolderLock); this covers an outside reader such
+  // as a backup holding the file for a moment.
   sqlite3_busy_timeout(raw, 500);
   return db;
 }
@@ -172,19 +207,71 @@ uintmax_t FileSize(const std::string& path) {
 // the last read-write connection closes, and would delete one sitting next to an empty main
 // file on open; either would destroy what a bad file has to be set aside with. So the check runs
 // read-only with no checkpoint on close, and a lone log is judged here before SQLite sees it.
-bool ExistingStoreIsGood(const std::string& path, std::string& error) {
+bool ExistingStoreIsGood(const std::string& path, Problem& problem) {
   std::error_code ec;
   const bool hasMain = fs::exists(path, ec);
   const bool hasLog = FileSize(path + "-wal") > 0;
   if (!hasMain && !hasLog) return true;
-  if (hasLog && FileSize(path) == 0) {
-    error = "a write-ahead log with no database";
+  if (hasMain && !fs::is_regular_file(path, ec)) {
+    problem = {"not a regular file", SQLITE_OK};
     return false;
   }
-  DbHandle db = OpenHandle(path, SQLITE_OPEN_READONLY, error);
+  if (hasLog && FileSize(path) == 0) {
+    problem = {"a write-ahead log with no database", SQLITE_OK};
+    return false;
+  }
+  DbHandle db = OpenHandle(path, SQLITE_OPEN_READONLY, problem);
   if (!db) return false;
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  return PassesChecks(db.get(), error);
+  return PassesChecks(db.get(), problem);
+}
+
+// A read-only URI for the file that reads the main file alone, with no -shm: what is left when
+// the shared-memory index cannot be made (a full disk). Right only when there is no log.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#')
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    else
+      uri += c;
+  }
+  return uri + "?immutable=1";
+}
+
+// Copies the whole database behind `source` into `target`; false (problem set) when a page of it
+// cannot be read.
+bool CopyDatabase(sqlite3* source, sqlite3* target, Problem& problem) {
+  sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+  if (!backup) {
+    problem.FromDb(target);
+    return false;
+  }
+  const int rc = sqlite3_backup_step(backup, -1);
+  sqlite3_backup_finish(backup);
+  if (rc == SQLITE_DONE) return true;
+  problem.code = rc;
+  problem.text = sqlite3_errstr(rc);
+  if (sqlite3_extended_errcode(source) == rc) problem.text = sqlite3_errmsg(source);
+  return false;
+}
+
+// A database in memory with what the file holds, checked; null when it cannot be read whole.
+DbHandle ReadIntoMemory(const std::string& path, Problem& problem) {
+  DbHandle memory = OpenHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, problem);
+  if (!memory) return nullptr;
+  auto readWith = [&](const std::string& name, int flags) {
+    DbHandle file = OpenHandle(name, SQLITE_OPEN_READONLY | flags, problem);
+    if (!file) return false;
+    sqlite3_db_config(file.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return CopyDatabase(file.get(), memory.get(), problem);
+  };
+  if (!readWith(path, 0)) {
+    if (FileSize(path + "-wal") > 0 || !readWith(ImmutableUri(path), SQLITE_OPEN_URI))
+      return nullptr;
+  }
+  if (!PassesChecks(memory.get(), problem)) return nullptr;
+  return memory;
 }
 
 std::string CorruptSuffix() {
@@ -258,8 +345,12 @@ ServiceSlot<Preferences>& InstanceSlot() {
 
 }  // namespace
 
-Preferences::Preferences(sqlite3* db, std::string path)
-    : db_(db), path_(std::move(path)), statements_(std::make_unique<Statements>()) {}
+Preferences::Preferences(sqlite3* db, std::string path, FolderLock lock)
+    : db_(db),
+      path_(std::move(path)),
+      lock_(std::move(lock)),
+      saving_(path_ != ":memory:"),
+      statements_(std::make_unique<Statements>()) {}
 
 Preferences::~Preferences() {
   statements_.reset();
@@ -267,15 +358,35 @@ Preferences::~Preferences() {
 }
 
 std::unique_ptr<Preferences> Preferences::OpenInMemory() {
-  std::string error;
-  DbHandle db = OpenHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-  if (!db || !Exec(db.get(), kCreateTable, error)) {
+  Problem problem;
+  DbHandle db = OpenHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, problem);
+  if (!db || !Exec(db.get(), kCreateTable, problem)) {
     // Only an allocation failure gets here; nothing sensible is left to do.
-    Log::Errorf("Preferences: could not create an in-memory store: {}", error);
+    Log::Errorf("Preferences: could not create an in-memory store: {}", problem.text);
     std::abort();
   }
-  std::unique_ptr<Preferences> prefs(new Preferences(db.release(), ":memory:"));
+  std::unique_ptr<Preferences> prefs(new Preferences(db.release(), ":memory:", FolderLock()));
   if (!prefs->Prepare()) std::abort();
+  return prefs;
+}
+
+std::unique_ptr<Preferences> Preferences::CopyInMemory(const std::string& path,
+                                                       const std::string& reason) {
+  Problem problem;
+  DbHandle copy = ReadIntoMemory(path, problem);
+  if (!copy || !Exec(copy.get(), kCreateTable, problem)) {
+    Log::Errorf(
+        "Preferences: {} cannot be used just now ({}); it is left as it is, and this run plays "
+        "on defaults and saves nothing (its values could not be read: {})",
+        path, reason, problem.text);
+    return OpenInMemory();
+  }
+  std::unique_ptr<Preferences> prefs(new Preferences(copy.release(), ":memory:", FolderLock()));
+  if (!prefs->Prepare()) return OpenInMemory();
+  Log::Errorf(
+      "Preferences: {} cannot be used just now ({}); it is left as it is, and this run plays on "
+      "its {} stored values in memory and saves nothing",
+      path, reason, prefs->Rows().size());
   return prefs;
 }
 
@@ -305,22 +416,37 @@ std::unique_ptr<Preferences> Preferences::Open(const std::string& dataDir) {
         dataDir, why, path);
     return OpenInMemory();
   }
+  // Two copies writing one store would each undo the other's progress: the second one in plays
+  // on defaults. The lock is taken before the check, so no copy sets aside a file in use.
+  std::string lockError;
+  FolderLock lock = FolderLock::Take(dataDir, lockError);
+  if (lock.outcome() == FolderLock::Outcome::InUse) {
+    Log::Errorf("{} (another running copy of the game has {} open)", kOpenElsewhere, dataDir);
+    return OpenInMemory();
+  }
+  if (lock.outcome() == FolderLock::Outcome::Failed)
+    Log::Errorf(
+        "Preferences: cannot lock the data folder ({}); a second copy of the game "
+        "would not be kept from writing it",
+        lockError);
 
-  std::string error;
-  if (!ExistingStoreIsGood(path, error)) {
+  Problem problem;
+  if (!ExistingStoreIsGood(path, problem)) {
+    if (!problem.Damaged()) return CopyInMemory(path, problem.text);
     const std::string aside = SetAside(path);
     if (aside.empty()) return OpenInMemory();
     Log::Errorf("Preferences: {} failed its check ({}); moved it to {} and started afresh", path,
-                error, aside);
+                problem.text, aside);
   }
-  DbHandle db = OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+  DbHandle db = OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, problem);
   // synchronous=FULL in WAL mode syncs the log on every commit: a write that returned is on disk.
-  if (!db || !Exec(db.get(), kJournalMode, error) ||
-      !Exec(db.get(), "PRAGMA synchronous=FULL", error) || !Exec(db.get(), kCreateTable, error)) {
-    Log::Errorf("Preferences: could not open {}: {}; settings will not be saved", path, error);
-    return OpenInMemory();
+  if (!db || !Exec(db.get(), kJournalMode, problem) ||
+      !Exec(db.get(), "PRAGMA synchronous=FULL", problem) ||
+      !Exec(db.get(), kCreateTable, problem)) {
+    db.reset();
+    return CopyInMemory(path, problem.text);
   }
-  std::unique_ptr<Preferences> prefs(new Preferences(db.release(), path));
+  std::unique_ptr<Preferences> prefs(new Preferences(db.release(), path, std::move(lock)));
   if (!prefs->Prepare()) return OpenInMemory();
   return prefs;
 }
@@ -343,33 +469,62 @@ bool Preferences::Prepare() {
          prepare("SELECT int_value, text_value FROM prefs WHERE key = ?1", &statements_->get);
 }
 
-void Preferences::Write(const std::string& key, sqlite3_stmt* statement) {
-  const int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE) {
-    Log::Errorf("Preferences: could not save '{}' to {}: {}", key, path_, sqlite3_errmsg(db_));
+int Preferences::Step(const std::string& key, const int* intValue, const std::string* text,
+                      std::string& message) {
+  sqlite3_stmt* s = intValue ? statements_->setInt : statements_->setText;
+  StatementUse use(s);
+  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (intValue)
+    sqlite3_bind_int(s, 2, *intValue);
+  else
+    sqlite3_bind_text(s, 2, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(s);
+  if (rc != SQLITE_DONE) message = sqlite3_errmsg(db_);
+  return rc;
+}
+
+bool Preferences::MoveToMemory() {
+  Problem problem;
+  DbHandle memory = OpenHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, problem);
+  if (!memory || !CopyDatabase(db_, memory.get(), problem)) return false;
+  statements_ = std::make_unique<Statements>();
+  sqlite3_close_v2(db_);
+  db_ = memory.release();
+  saving_ = false;
+  return Prepare();
+}
+
+void Preferences::Save(const std::string& key, const int* intValue, const std::string* text) {
+  std::lock_guard lock(mutex_);
+  std::string message;
+  const int rc = Step(key, intValue, text, message);
+  if (rc == SQLITE_DONE) {
+#ifdef __EMSCRIPTEN__
+    if (saving_) BrowserStorage::Flush();
+#endif
     return;
   }
-#ifdef __EMSCRIPTEN__
-  if (path_ != ":memory:") BrowserStorage::Flush();
-#endif
+  // A full disk fails every write after this one too: rather than a line per write and values
+  // that lag behind the game, the run goes on in memory, as it does when the disk is full at
+  // start, and says so once.
+  if (saving_ && IsDiskProblem(rc) && MoveToMemory()) {
+    std::string again;
+    Step(key, intValue, text, again);
+    Log::Errorf(
+        "Preferences: could not save '{}' to {}: {}; this run keeps its values in memory from "
+        "now on and saves nothing",
+        key, path_, message);
+    return;
+  }
+  Log::Errorf("Preferences: could not save '{}' to {}: {}", key, path_, message);
 }
 
 void Preferences::SetInt(const std::string& key, int value) {
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* s = statements_->setInt;
-  StatementUse use(s);
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int(s, 2, value);
-  Write(key, s);
+  Save(key, &value, nullptr);
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* s = statements_->setText;
-  StatementUse use(s);
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  Write(key, s);
+  Save(key, nullptr, &value);
 }
 
 bool Preferences::FindRow(sqlite3_stmt* get, const std::string& key) const {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FolderLock.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -19,10 +21,18 @@ namespace engine {
 // leaves the old value; a failed read logs and returns the default. Reading a key stored with
 // the other type returns the default. Safe to call from several threads.
 //
-// At open the file is checked (integrity_check plus the expected schema). A file that fails is
-// never overwritten or deleted: it is renamed, with its -wal and -shm companions, to
+// At open the file is checked (integrity_check plus the expected schema). A file that SQLite
+// finds damaged (corrupt, not a database, or not our table) is never overwritten or deleted: it
+// is renamed, with its -wal and -shm companions, to
 // prefs.sqlite3.corrupt-<UTC YYYYMMDDTHHMMSSZ> (a numeric suffix is added if that name is
-// taken), an error naming both paths is logged, and a fresh store is created.
+// taken), an error naming both paths is logged, and a fresh store is created. A file that
+// cannot be got at just now (a full disk, an I/O error) is a good file on a bad day: it stays
+// where it is, the run plays on a copy of its values in memory (defaults when even they cannot
+// be read) and saves nothing, which one line says. A write that meets a full disk or an I/O
+// error later does the same from then on.
+//
+// One process owns a data folder: Open takes FolderLock on it, and a second copy of the game
+// gets an in-memory store on defaults, with one line saying kOpenElsewhere.
 class Preferences {
  public:
   static constexpr const char* kFileName = "prefs.sqlite3";
@@ -64,15 +74,28 @@ class Preferences {
  private:
   struct Statements;
 
-  Preferences(sqlite3* db, std::string path);
+  Preferences(sqlite3* db, std::string path, FolderLock lock);
+  // An in-memory store holding what the file at `path` holds, or defaults when that cannot be
+  // read; logs the one line that says why the file itself is not used.
+  static std::unique_ptr<Preferences> CopyInMemory(const std::string& path,
+                                                   const std::string& reason);
   bool Prepare();
-  void Write(const std::string& key, sqlite3_stmt* statement);
+  // Stores one value (an int when `intValue` is set, else `text`).
+  void Save(const std::string& key, const int* intValue, const std::string* text);
+  // Runs one write; SQLite's result code, with its message in `message` on failure.
+  int Step(const std::string& key, const int* intValue, const std::string* text,
+           std::string& message);
+  // Swaps the file connection for an in-memory copy of its data; false when it cannot be read.
+  bool MoveToMemory();
   // Steps the lookup for `key`: true with its row ready to read; false when there is none
   // or the read failed, which is logged.
   bool FindRow(sqlite3_stmt* get, const std::string& key) const;
 
   sqlite3* db_;
   std::string path_;
+  FolderLock lock_;
+  // Writes reach the file; false for in-memory stores, and once a write met a full disk.
+  bool saving_ = false;
   std::unique_ptr<Statements> statements_;
   mutable std::mutex mutex_;
 };

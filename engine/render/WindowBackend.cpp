@@ -5,6 +5,9 @@
 #include <stb/stb_image_write.h>
 #include "engine/render/Gl.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -248,8 +251,24 @@ bool WindowBackend::SaveScreenshot(const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   const int w = device_->screen().width(), h = device_->screen().height();
-  if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
-    Log::Errorf("Cannot write screenshot {}", path);
+  // Encoded in memory and written here, since stb's own file writer does not check its writes:
+  // a full disk would leave a cut file reported as saved.
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, pixels.data(), w * 4)) {
+    Log::Errorf("Cannot write screenshot {}: the picture could not be encoded", path);
+    return false;
+  }
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  if (file) written = std::fclose(file) == 0 && written;
+  if (!written) {
+    Log::Errorf("Cannot write screenshot {}: {}", path,
+                errno ? std::strerror(errno) : "write failed");
     return false;
   }
   return true;

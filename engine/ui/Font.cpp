@@ -51,7 +51,7 @@ std::shared_ptr<Font> Font::Load(const LoadRequest& request) {
 }
 
 std::shared_ptr<Font> Font::Default() {
-  return Resources::Load<Font>("Fonts/NotoSansSC");
+  return Resources::Load<Font>(kDefaultPath);
 }
 
 bool Font::HasCharacter(char32_t codepoint) const {

@@ -35,8 +35,9 @@ class Font {
   static std::shared_ptr<Font> FromFile(const std::string& file, const std::string& name);
   // The loader for ".otf" and ".ttf"; malformed files throw ContentError.
   static std::shared_ptr<Font> Load(const LoadRequest& request);
-  // The game's font, "Fonts/NotoSansSC", shared; null (logged) when missing.
+  // The game's font, shared; null (logged) when missing. Start-up requires it.
   static std::shared_ptr<Font> Default();
+  static constexpr const char* kDefaultPath = "Fonts/NotoSansSC";
 
   ~Font();
   Font(const Font&) = delete;

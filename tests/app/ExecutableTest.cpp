@@ -13,7 +13,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
 #include "tests/support/Noise.h"
 #include "tests/support/Shell.h"
 
@@ -81,6 +83,66 @@ TEST_F(ExecutableTest, ASummaryThatCannotBeWrittenFailsTheRun) {
                           ": No such file or directory"),
             std::string::npos)
       << r.output;
+}
+
+// A recording or a screenshot that cannot be written fails the run with a line saying where and
+// why: before the run when the path takes no file, at the end when the disk refuses the bytes.
+TEST_F(ExecutableTest, ARecordingOrScreenshotThatCannotBeWrittenFailsTheRun) {
+  std::ofstream(dir / "file") << "x";  // a file where a folder should be
+  const std::string blocked = (dir / "file" / "shot.png").string();
+  struct Case {
+    const char* name;
+    bool windowed;
+    std::string args;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"recording to a full disk", false, "--record /dev/full", 2,
+       "/dev/full: cannot write the recording: No space left on device"},
+      {"screenshot in a read-only file system", true, "--screenshot-at 2:/sys/aerolune-shot.png", 2,
+       "Cannot write the screenshot of frame 2 to /sys/aerolune-shot.png: Permission denied"},
+      {"screenshot under a file", true, "--screenshot-at 2:" + blocked, 2,
+       "Cannot write the screenshot of frame 2 to " + blocked + ": Not a directory"},
+      {"screenshot to a full disk", true, "--screenshot-at 2:/dev/full", 1,
+       "Cannot write screenshot /dev/full: No space left on device"},
+      {"screenshot with no window", false, "--screenshot-at 2:" + (dir / "s.png").string(), 1,
+       "Screenshot of frame 2 needs a window or offscreen GL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = Exec(std::string(c.windowed ? "--window 320x180" : "--headless") +
+                                 " --frames 5 " + c.args + " " + DataDir(),
+                             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                             "LSAN_OPTIONS=detect_leaks=0");
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    if (c.windowed) {
+      EXPECT_EQ(r.output.find("needs a window"), std::string::npos)
+          << "a window that could not write its picture is not a missing window\n"
+          << r.output;
+    }
+  }
+}
+
+// A second copy of the game on a data folder in use says so in one line and plays on defaults,
+// leaving the first copy's progress as it was.
+TEST_F(ExecutableTest, ASecondCopyOnAFolderInUsePlaysOnDefaultsAndSavesNothing) {
+  auto first = engine::Preferences::Open((dir / "data").string());
+  first->SetInt("Gems", 500);
+  first->SetInt("Highscore", 77);
+  const auto rows = first->Rows();
+  const fs::path summary = dir / "summary.json";
+  const RunResult r =
+      Exec("--headless --frames 30 --seed 3 " + DataDir() + " --summary " + summary.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  const std::string line = std::string(engine::kOpenElsewhere) + " (another running copy";
+  EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(line), r.output.rfind(line)) << "said once\n" << r.output;
+  const nlohmann::json s = nlohmann::json::parse(std::ifstream(summary));
+  EXPECT_EQ(s["gems"], 20) << "the bank on defaults";
+  EXPECT_EQ(s["highscore"], 0);
+  EXPECT_EQ(first->Rows(), rows) << "the second copy wrote into the first one's store";
 }
 
 TEST_F(ExecutableTest, VersionAndHelpExitZero) {
@@ -168,6 +230,10 @@ TEST_F(ExecutableTest, ContentFirstUsedByTheWindowOrAFrameStopsTheGame) {
        "content/Fonts/NotoSansSC.otf: not a font"},
       {"font of random bytes, headless", "Fonts/NotoSansSC.otf", &noise, false,
        "content/Fonts/NotoSansSC.otf: not a font"},
+      {"missing font, windowed", "Fonts/NotoSansSC.otf", nullptr, true,
+       "Required resource missing: Fonts/NotoSansSC"},
+      {"missing font, headless", "Fonts/NotoSansSC.otf", nullptr, false,
+       "Required resource missing: Fonts/NotoSansSC"},
   };
   const fs::path content = dir / "content";
   fs::copy(engine::ContentRoot(), content, fs::copy_options::recursive);
@@ -188,6 +254,8 @@ TEST_F(ExecutableTest, ContentFirstUsedByTheWindowOrAFrameStopsTheGame) {
     std::ofstream(target, std::ios::binary) << original;
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(c.says), r.output.rfind(c.says)) << "said once\n" << r.output;
+    EXPECT_EQ(r.output.find("Resource not found"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
   }
 }

@@ -1,8 +1,11 @@
 // Corridor generation: the first frame's columns at the start height, the
 // light/dark alternation, ring spacing and tilt, gems during a streak, removal
 // behind the helicopter and the missed-ring rule. Relies on GameFixture.
+#include <algorithm>
 #include <cmath>
 
+#include "engine/physics/Collider.h"
+#include "game/GemController.h"
 #include "game/PlayerController.h"
 #include "game/RingController.h"
 #include "game/StageManager.h"
@@ -151,6 +154,75 @@ TEST_F(StageManagerTest, RestartEmptiesTheCorridorAndRecallsRings) {
   EXPECT_EQ(gm->streak, 2);
   EXPECT_EQ(gm->missedRings, 0);
 }
+
+// However each ring is passed, the gems it carried come back to their pool: a long run keeps as
+// many out as the corridor ahead holds, and the pool stops growing. A collected gem flies on
+// after its ring has gone back.
+enum class Pass { Missed, Outer, Centre };
+
+struct GemCase {
+  const char* name;
+  Pass pass;
+};
+
+class GemsComeBack : public StageManagerTest, public ::testing::WithParamInterface<GemCase> {};
+
+TEST_P(GemsComeBack, HoweverTheirRingIsPassed) {
+  // A ring that knows its centre from its outer parts.
+  content.Write("Prefabs/Game/Ring.json", R"({"name": "Ring", "tag": "Ring",
+    "components": [
+      {"type": "RingController", "centerPoints": 5, "outerPoints": 1, "outerRingObject": "Ring/Outer",
+       "topCollider": "Ring:SphereCollider[0]", "middleCollider": "Ring:SphereCollider[1]",
+       "bottomCollider": "Ring:SphereCollider[2]"},
+      {"type": "SphereCollider", "isTrigger": true}, {"type": "SphereCollider", "isTrigger": true},
+      {"type": "SphereCollider", "isTrigger": true}],
+    "children": [{"name": "Outer"}]})");
+  Build();
+  stageManager->StartGame();
+  const Pass pass = GetParam().pass;
+  size_t mostOut = 0;
+  int passes = 0;
+  engine::Ref<GemController> flying;
+  engine::Ref<RingController> flyingRing;
+  bool flewOnAfterItsRing = false;
+  // A column a frame: 200 rings go by.
+  for (int x = 0; x < 3000; ++x) {
+    player->SetPosition({static_cast<float>(x), 0, 0});
+    gm->streak = 3;  // every ring is hung with a gem
+    for (engine::GameObject* go : scene->FindGameObjectsWithTag("Ring")) {
+      auto* ring = go->GetComponent<RingController>();
+      if (!ring || ring->collided || ring->transform().position().x > static_cast<float>(x))
+        continue;
+      if (pass == Pass::Missed) continue;
+      engine::Ref<GemController> gem = ring->gem;
+      ASSERT_TRUE(gem);
+      ring->OnCollision(pass == Pass::Centre ? *ring->middleCollider : *ring->topCollider);
+      ++passes;
+      if (pass == Pass::Centre && !flying) {
+        flying = gem;
+        flyingRing = *ring;
+      }
+    }
+    scene->Frame(1.0f / 60);
+    if (flying && !flyingRing->gameObject().activeSelf() && flying->gameObject().activeSelf() &&
+        flying->transform().localScale().x < 1.2f)
+      flewOnAfterItsRing = true;
+    mostOut = std::max(mostOut, stageManager->gems->unpooledCount());
+  }
+  if (pass == Pass::Missed)
+    EXPECT_GE(gm->missedRings, 150);
+  else
+    EXPECT_GE(passes, 150);
+  EXPECT_LE(mostOut, 8u);
+  EXPECT_LE(stageManager->gems->pooledCount() + stageManager->gems->unpooledCount(), 9u);
+  EXPECT_EQ(flewOnAfterItsRing, pass == Pass::Centre);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, GemsComeBack,
+                         ::testing::Values(GemCase{"Missed", Pass::Missed},
+                                           GemCase{"Outer", Pass::Outer},
+                                           GemCase{"Centre", Pass::Centre}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace aerolune::test

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/ads/AdSdk.h"
+#include "engine/android/DesktopAndroidHelper.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/PlayerController.h"
+#include "game/StageManager.h"
 #include "services/AdHelper.h"
 #include "services/SendMsgAndroidUtil.h"
 #include "services/ThirdPartyHelper.h"
@@ -27,6 +29,12 @@ class ReviveTimer : public UiWorld {
     ui->GameOver();
   }
   engine::CanvasGroup& Group() { return *ui->revive->GetComponent<engine::CanvasGroup>(); }
+  int LinesWith(std::string_view fragment) {
+    int n = 0;
+    for (const engine::LogLine& line : world->log().sink().Lines())
+      n += line.text.find(fragment) != std::string::npos ? 1 : 0;
+    return n;
+  }
 };
 
 TEST_F(ReviveTimer, OfferedAtTenCountsDownThenFades) {
@@ -157,6 +165,99 @@ TEST_P(OneRevivePerOffer, TheSecondAnswerIsIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, OneRevivePerOffer, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "HelperFirst" : "SdkFirst"; });
+
+// A reward that comes after the player has left its game-over screen answers nothing that is
+// still on offer: the menu, a new run or the next game-over screen stay as they are.
+enum class Payer { Helper, Sdk };
+enum class PaidOn { Menu, NewRun, NextGameOver };
+
+struct LateReward {
+  const char* name;
+  Payer payer;
+  PaidOn paidOn;
+};
+
+// The desktop helper stays silent until the test answers for it.
+class LateRevive : public ReviveTimer, public ::testing::WithParamInterface<LateReward> {
+ protected:
+  LateRevive() { options.settings.emplace_back("android.rewardDelay", "-1"); }
+};
+
+TEST_P(LateRevive, IsIgnoredWithOneLine) {
+  const LateReward& c = GetParam();
+  GameOverWithScore(40);
+  world->Step(30);
+  Click("Game Over/Revive/Button");  // asks the ad SDK and the Android helper alike
+  ASSERT_TRUE(ui->revivePressed());
+  Click("Game Over/TapHint");
+  ASSERT_EQ(Screen(), "Main Menu");
+  if (c.paidOn != PaidOn::Menu) {
+    Click("Main Menu/ScreenButton");
+    ASSERT_EQ(Screen(), "Game Screen");
+    world->Step(20);
+  }
+  if (c.paidOn == PaidOn::NextGameOver) {
+    ASSERT_TRUE(world->StepUntil([&] { return Screen() == "Game Over"; }, 60 * 20));
+    ASSERT_EQ(gm->playerController, nullptr);
+  }
+  const std::string screen = Screen();
+  const engine::Ref<PlayerController> copter = gm->playerController;
+  const int gems = gm->gems;
+  const int score = gm->score;
+  const int columns = gm->stageManager->currentX;
+
+  if (c.payer == Payer::Helper)
+    engine::DesktopAndroidHelper::Answer("Rewardrevive");
+  else
+    engine::AdSdk::Instance().events().rewardedVideoReceivedReward.Emit(
+        ThirdPartyHelper::instance->adHelper()->FirstRewardedVideoUnit(), "revive", 1.0f);
+  world->Step(1);
+
+  EXPECT_EQ(Screen(), screen);
+  EXPECT_EQ(gm->playerController, copter) << "a helicopter was revived or replaced";
+  EXPECT_FALSE(ui->revived);
+  EXPECT_EQ(gm->gems, gems) << "the reward turned into another one";
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  if (c.paidOn == PaidOn::NewRun) {
+    EXPECT_GE(gm->score, score);
+    EXPECT_GE(gm->stageManager->currentX, columns) << "the corridor was rebuilt";
+    EXPECT_EQ(gm->missedRings, 0);
+  }
+  EXPECT_EQ(LinesWith("came after its game-over screen had gone"), 1);
+  EXPECT_TRUE(world->log().Errors().empty()) << world->log().Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateRevive,
+    ::testing::Values(LateReward{"HelperOnTheMenu", Payer::Helper, PaidOn::Menu},
+                      LateReward{"HelperInTheNextRun", Payer::Helper, PaidOn::NewRun},
+                      LateReward{"HelperOnTheNextGameOver", Payer::Helper, PaidOn::NextGameOver},
+                      LateReward{"SdkOnTheMenu", Payer::Sdk, PaidOn::Menu},
+                      LateReward{"SdkInTheNextRun", Payer::Sdk, PaidOn::NewRun},
+                      LateReward{"SdkOnTheNextGameOver", Payer::Sdk, PaidOn::NextGameOver}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A revive asked of the video that never paid does not swallow the reward of a later screen's
+// double-gems video.
+TEST_F(LateRevive, AnUnpaidReviveOfAnEarlierScreenLeavesALaterDoublingAlone) {
+  GameOverWithScore(40);
+  world->Step(30);
+  Click("Game Over/Revive/Button");
+  Click("Game Over/TapHint");
+  ASSERT_EQ(Screen(), "Main Menu");
+  Click("Main Menu/ScreenButton");
+  ASSERT_TRUE(world->StepUntil([&] { return Screen() == "Game Over"; }, 60 * 20));
+  ui->gemsCollected = 7;
+  Click("Game Over/DoubleGems/Button");
+  ASSERT_TRUE(ui->doublePressed());
+  const int gems = gm->gems;
+  engine::AdSdk::Instance().events().rewardedVideoReceivedReward.Emit(
+      ThirdPartyHelper::instance->adHelper()->FirstRewardedVideoUnit(), "double", 1.0f);
+  world->Step(1);
+  EXPECT_EQ(gm->gems, gems + 7);
+  EXPECT_FALSE(ui->doublePressed());
+  EXPECT_FALSE(world->log().Contains("came after its game-over screen had gone"));
+}
 
 }  // namespace
 }  // namespace aerolune::test

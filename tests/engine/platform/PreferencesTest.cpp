@@ -13,11 +13,15 @@
 #include <functional>
 
 #include "engine/platform/FixedClock.h"
+#include "engine/platform/FolderLock.h"
+#include "tests/engine/platform/FaultyVfs.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 
 namespace engine {
 namespace {
 
+using engine::testing::DiskFaults;
+using engine::testing::FaultyVfs;
 using engine::testing::LogCapture;
 using engine::testing::ReadBytes;
 using engine::testing::TempDir;
@@ -295,6 +299,86 @@ TEST_F(PreferencesTest, AReadOnlyFolderIsReportedPlainlyOnceAndItsStoreLeftAlone
             std::string::npos)
       << errors[0];
   EXPECT_EQ(errors[0].find("aside"), std::string::npos) << errors[0];
+}
+
+// A full or failing disk says nothing about the store: it stays where it is, untouched, and the
+// run plays on what could be read of it, in memory, saying so in one line.
+TEST_F(PreferencesTest, ADiskThatFailsLeavesAGoodStoreInPlaceAndPlaysOnInMemory) {
+  struct Case {
+    const char* name;
+    DiskFaults faults;
+    int gemsRead;      // what the run sees: the stored 55, or the default 20
+    const char* says;  // part of the one error line
+  };
+  const Case cases[] = {
+      {"a full disk: no room for the log's index either",
+       {.write = SQLITE_FULL, .sharedMap = SQLITE_FULL},
+       55,
+       "cannot be used just now"},
+      {"the log's index cannot be mapped", {.sharedMap = SQLITE_IOERR_SHMSIZE}, 55, "its 2 stored"},
+      {"reads fail", {.read = SQLITE_IOERR_READ}, 20, "plays on defaults and saves nothing"},
+      {"only writes fail, first met by a write",
+       {.write = SQLITE_FULL},
+       55,
+       "database or disk is full; this run keeps its values in memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir.Path());
+    fs::create_directories(dir.Path());
+    Preferences::Open(dir.Path().string())->SetInt("Gems", 55);
+    Preferences::Open(dir.Path().string())->SetString("SkinsUnlocked", "0");
+    const std::string before = ReadBytes(PrefsPath());
+    log.Sink().Clear();
+    {
+      FaultyVfs vfs(c.faults);
+      auto prefs = Preferences::Open(dir.Path().string());
+      EXPECT_EQ(prefs->GetInt("Gems", 20), c.gemsRead);
+      prefs->SetInt("Gems", 60);
+      prefs->SetInt("Highscore", 7);
+      EXPECT_EQ(prefs->GetInt("Gems", 20), 60) << "the run goes on with what it earns";
+      EXPECT_EQ(prefs->GetInt("Highscore", 0), 7);
+    }
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(PrefsPath()), std::string::npos) << errors[0];
+    EXPECT_EQ(ReadBytes(PrefsPath()), before);
+    EXPECT_FALSE(fs::exists(dir.Path() / kAsideName));
+    // Once the disk is well again, the store is as it was.
+    auto prefs = Preferences::Open(dir.Path().string());
+    EXPECT_EQ(prefs->GetInt("Gems", 0), 55);
+    EXPECT_EQ(prefs->GetInt("Highscore", 0), 0);
+    EXPECT_EQ(log.Errors().size(), 1u);
+  }
+}
+
+// One copy of the game owns a data folder at a time; a second one in says so once and plays on
+// defaults, leaving the first one's progress alone, and the folder is free again once the
+// first store closes.
+TEST_F(PreferencesTest, ASecondStoreOnAFolderInUsePlaysOnDefaultsAndSavesNothing) {
+  auto first = Preferences::Open(dir.Path().string());
+  first->SetInt("Highscore", 900);
+  {
+    auto second = Preferences::Open(dir.Path().string());
+    EXPECT_EQ(second->GetInt("Highscore", 0), 0);
+    second->SetInt("Highscore", 100);
+    EXPECT_EQ(second->GetInt("Highscore", 0), 100);
+  }
+  const auto errors = log.Errors();
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  EXPECT_EQ(errors[0].rfind(kOpenElsewhere, 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find(dir.Path().string()), std::string::npos) << errors[0];
+  EXPECT_EQ(first->GetInt("Highscore", 0), 900);
+  first->SetInt("Highscore", 950);
+  first.reset();
+
+  auto later = Preferences::Open(dir.Path().string());
+  EXPECT_EQ(later->GetInt("Highscore", 0), 950);
+  later->SetInt("Highscore", 990);
+  later.reset();
+  EXPECT_EQ(Preferences::Open(dir.Path().string())->GetInt("Highscore", 0), 990);
+  EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 TEST_F(PreferencesTest, FailedWriteIsLoggedAndTheGameCarriesOn) {
