@@ -1,11 +1,13 @@
 // A headless run, from start-up through a run to its crash and game over, never
-// decodes a picture or a sound: it neither draws nor plays them.
+// decodes a picture or a sound (it neither draws nor plays them) and never loads
+// the sound mixer's library.
 // Relies on TestWorld and the asset store's cache of what the game loaded.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/content/Resources.h"
 #include "engine/render/Texture.h"
 #include "game/GameManager.h"
@@ -15,6 +17,8 @@ namespace aerolune::test {
 namespace {
 
 TEST(HeadlessAssetsTest, ARunWithoutWindowOrSoundDecodesNoPictureAndNoSound) {
+  // The library stays once loaded: only a process that has not opened sound can tell.
+  const bool mixerBefore = engine::MixerLibrary::Loaded();
   TestWorld world;
   ASSERT_TRUE(world.started());
   world.Step(2);
@@ -37,6 +41,9 @@ TEST(HeadlessAssetsTest, ARunWithoutWindowOrSoundDecodesNoPictureAndNoSound) {
   EXPECT_GT(clips, 5);
   EXPECT_GT(pictures, 5);
   EXPECT_TRUE(world.log().Errors().empty());
+  if (!mixerBefore) {
+    EXPECT_FALSE(engine::MixerLibrary::Loaded());
+  }
 }
 
 }  // namespace
