@@ -36,7 +36,10 @@ int RunApplication(const Options& o) {
   auto last = started;
   // A headless replay without --frames runs to its script's last event.
   std::optional<int> frames = o.frames;
-  if (!frames && o.headless) frames = engine::Input::script().lastFrame() + 1;
+  if (!frames && o.headless) {
+    const engine::InputScript& script = engine::Input::script();
+    frames = script.cutShort() ? script.wholeFrames() : script.lastFrame() + 1;
+  }
   // Sound plays on the wall clock, so a window never lets fixed steps run ahead of it: clip
   // ends would be seen before the mixer reaches them. Each step waits for its time after the
   // last; after a slow frame the steps do not rush to catch up.
@@ -69,7 +72,7 @@ int RunApplication(const Options& o) {
     engine::Log::Infof("Stopped by signal {} at frame {}", signal, session.framesRun());
     return StopSignals::ExitStatus(signal);
   }
-  return session.outputFailed() ? 1 : 0;
+  return session.outputFailed() || session.diverged() ? 1 : 0;
 }
 
 }  // namespace aerolune

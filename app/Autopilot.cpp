@@ -3,6 +3,7 @@
 #include "app/Autopilot.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/core/Time.h"
@@ -12,6 +13,7 @@
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
 #include "game/StageManager.h"
+#include "ui/ScreenTemplates.h"
 #include "ui/UIManager.h"
 
 namespace aerolune {
@@ -39,8 +41,8 @@ bool Autopilot::FlyHolds() const {
   return false;
 }
 
-bool Autopilot::TapFirstOf(engine::Scene& scene, std::initializer_list<const char*> paths) {
-  for (const char* path : paths) {
+bool Autopilot::TapFirstOf(engine::Scene& scene, std::initializer_list<std::string> paths) {
+  for (const std::string& path : paths) {
     const engine::RectTransform* rt = events_.FindByPath(scene, path);
     if (!rt) continue;
     engine::Input::PressPointer(rt->screenRect().center());
@@ -57,7 +59,7 @@ void Autopilot::Release() {
 
 void Autopilot::Feed(engine::Scene& scene) {
   const GameManager* gm = GameManager::instance.Get();
-  const UIManager* ui = gm ? gm->uiManager.Get() : nullptr;
+  const UIManager* ui = gm ? engine::RefCast<UIManager>(gm->uiManager).Get() : nullptr;
   if (!ui) return;
   const float now = engine::Time::unscaledTime();
   if (tapping_) {
@@ -74,7 +76,7 @@ void Autopilot::Feed(engine::Scene& scene) {
   }
 
   const PlayerController* p = gm->playerController.Get();
-  const bool flying = !adShowing && screen == "Game Screen" && p &&
+  const bool flying = !adShowing && screen == ScreenName(ScreenTemplate::GameScreen) && p &&
                       p->playerState == PlayerState::Playing && gm->playing;
   if (flying) {
     if (!inRun_) {
@@ -89,7 +91,8 @@ void Autopilot::Feed(engine::Scene& scene) {
     return;
   }
   if (inRun_ && p && p->playerState == PlayerState::Dead) ++crashes_;
-  if (inRun_ && (screen == "Main Menu" || (p && p->playerState == PlayerState::Dead)))
+  if (inRun_ && (screen == ScreenName(ScreenTemplate::MainMenu) ||
+                 (p && p->playerState == PlayerState::Dead)))
     inRun_ = false;
   Release();
   if (now < waitUntil_) return;
@@ -97,17 +100,20 @@ void Autopilot::Feed(engine::Scene& scene) {
   // Dialogs over a screen first, then the screen's own way on.
   if (adShowing) {
     if (ads->closable()) TapFirstOf(scene, {"Ad Overlay/Close"});
-  } else if (!TapFirstOf(scene, {"Rate Us/Dialog/Buttons/Decline", "Confirmation/Panel/Cancel"})) {
-    if (screen == "Main Menu")
-      TapFirstOf(scene, {"Main Menu/ScreenButton"});
-    else if (screen == "Game Over")
-      TapFirstOf(scene, {"Game Over/TapHint"});
-    else if (screen == "Pause")
-      TapFirstOf(scene, {"Pause/Resume"});
-    else if (screen == "Continue")
-      TapFirstOf(scene, {"Continue/Resume"});
-    else if (screen == "Customize Screen")
-      TapFirstOf(scene, {"Customize Screen/Exit"});
+  } else if (!TapFirstOf(scene, {ScreenPath(ScreenTemplate::RateUs, "Dialog/Buttons/Decline"),
+                                 ScreenPath(ScreenTemplate::Confirmation, "Panel/Cancel")})) {
+    // The way on from each screen.
+    const std::pair<ScreenTemplate, const char*> ways[] = {
+        {ScreenTemplate::MainMenu, "ScreenButton"},
+        {ScreenTemplate::GameOver, "TapHint"},
+        {ScreenTemplate::Pause, "Resume"},
+        {ScreenTemplate::Continue, "Resume"},
+        {ScreenTemplate::Customize, "Exit"}};
+    for (const auto& [shown, element] : ways)
+      if (screen == ScreenName(shown)) {
+        TapFirstOf(scene, {ScreenPath(shown, element)});
+        break;
+      }
   }
   // A tap that changed nothing is tried again after another look.
   if (tapping_) waitUntil_ = now + kScreenPause;

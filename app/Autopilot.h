@@ -30,7 +30,7 @@ class Autopilot {
 
  private:
   bool FlyHolds() const;
-  bool TapFirstOf(engine::Scene& scene, std::initializer_list<const char*> paths);
+  bool TapFirstOf(engine::Scene& scene, std::initializer_list<std::string> paths);
   void Release();
 
   engine::EventSystem& events_;

@@ -4,16 +4,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/platform/WindowSize.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <sstream>
 
 namespace aerolune {
 
 namespace {
-constexpr int kMaxWindowSide = 8192;
 
 bool SplitScreenshot(const std::string& value, Screenshot& out) {
   const size_t colon = value.find(':');
@@ -42,7 +42,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
 
   app.add_flag("--headless", o.headless, "no window, no audio device (same game, same content)");
   auto* framesOpt =
-      app.add_option("--frames", frames, "stop after N frames (required with --headless)")
+      app.add_option(
+             "--frames", frames,
+             "stop after N frames (a headless run needs it, unless --input runs to its end)")
           ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   auto* dtOpt =
       app.add_option("--dt", dt, "fixed frame duration in seconds instead of the wall clock")
@@ -112,18 +114,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     o.screenshots.push_back(shot);
   }
   if (!window.empty()) {
-    static const std::regex size(R"((\d{2,5})x(\d{2,5}))");
-    std::smatch m;
-    if (!std::regex_match(window, m, size))
-      return usageError("--window expects WxH, got '" + window + "'");
-    o.windowWidth = std::stoi(m[1]);
-    o.windowHeight = std::stoi(m[2]);
+    // The same rule as a recording's "window" line, so every run recorded replays.
+    const engine::WindowSize size = engine::WindowSize::Parse(window);
+    if (!size.ok()) return usageError("--window " + size.error);
+    o.windowWidth = size.width;
+    o.windowHeight = size.height;
     o.windowSet = true;
-    // A side the GL cannot hold would fall back to a headless run; a huge one that it can
-    // hold costs gigabytes of render targets.
-    if (o.windowWidth > kMaxWindowSide || o.windowHeight > kMaxWindowSide)
-      return usageError("--window: each side may be at most " + std::to_string(kMaxWindowSide) +
-                        " pixels, got '" + window + "'");
   }
   // A headless replay may end where its script ends.
   if (o.headless && !o.frames && !o.version && o.inputFile.empty())

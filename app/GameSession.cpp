@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +17,12 @@
 
 #include "app/Registration.h"
 #include "app/Replay.h"
+#include "app/RunSummary.h"
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/android/DesktopAndroidHelper.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentFingerprint.h"
 #include "engine/content/ObjectLoader.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/Resources.h"
@@ -37,13 +40,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "game/RequiredResources.h"
-#include "game/RunSummary.h"
+#include "game/RunDigest.h"
 
 namespace aerolune {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The shortest frame --dt allows.
+constexpr float kShortestFrame = 1e-6f;
 
 // Loads every template once, so a broken one stops the game before any
 // component has run or written a preference.
@@ -192,6 +198,13 @@ nlohmann::json GameSession::Summary() const {
   }
   AddRunSummary(summary);
   if (autopilot_) summary["autopilot"] = autopilot_->Summary();
+  // What the replay of a recording proved: how many digests matched, whether the end line
+  // was reached and matched, and whether the recording was whole.
+  if (IsRecording(engine::Input::script()))
+    summary["replay"] = {{"digests", digestsChecked_},
+                         {"end", endChecked_},
+                         {"cutShort", engine::Input::script().cutShort()},
+                         {"diverged", diverged_}};
   return summary;
 }
 
@@ -211,8 +224,7 @@ int GameSession::Prepare(const Options& o) {
 
   engine::Input::Reset();
   if (!LoadInput() || !ScreenshotsCanBeWritten(o.screenshots)) {
-    stopped_ = true;
-    return 2;
+    return Fail(2);
   }
   const engine::ScriptHeader& header = engine::Input::script().header();
 
@@ -224,12 +236,22 @@ int GameSession::Prepare(const Options& o) {
     settings.LoadFolder((fs::path(engine::Resources::Root()) / "Settings").string());
   } catch (const std::exception& e) {
     engine::Log::Error(e.what());
-    stopped_ = true;
-    return 1;
+    return Fail(1);
   }
   settings.ApplyEnvironment();
-  for (const auto& s : header.settings) settings.Set(s.value.first, s.value.second);
-  for (const auto& [key, value] : o.settings) settings.Set(key, value);
+  try {
+    CheckEnvironmentSettings(engine::Input::script(), settings.FromEnvironment());
+  } catch (const std::exception& e) {
+    engine::Log::Error(e.what());
+    return Fail(2);
+  }
+  // Each value this session sets is taken back when it ends, whatever was there before.
+  auto set = [&](const std::string& key, const std::string& value) {
+    priorSettings_.emplace_back(key, settings.GetOverride(key));
+    settings.Set(key, value);
+  };
+  for (const auto& s : header.settings) set(s.value.first, s.value.second);
+  for (const auto& [key, value] : o.settings) set(key, value);
 
   const uint64_t seed =
       o.seed ? *o.seed
@@ -246,14 +268,16 @@ int GameSession::Prepare(const Options& o) {
 
   RegisterEverything();
   engine::Time::Reset();
+  nextDigest_ = 1.0f;
+  digestsChecked_ = 0;
+  endChecked_ = diverged_ = false;
 
   try {
     // A window compiles its shaders and loads their sources as it is made.
     backend_ = MakeBackend();
   } catch (const engine::ContentError& e) {
     engine::Log::Error(e.what());
-    stopped_ = true;
-    return 1;
+    return Fail(1);
   }
   engine::Input::SetScreenSize(backend_->width(), backend_->height());
   engine::Audio::Open(!backend_->hasWindow() && o.headless);
@@ -276,15 +300,11 @@ int GameSession::Prepare(const Options& o) {
     if (!missing.empty()) {
       for (const std::string& path : missing)
         engine::Log::Errorf("Required resource missing: {}", path);
-      scene_.reset();
-      stopped_ = true;
-      return 1;
+      return Fail(1);
     }
   } catch (const engine::ContentError& e) {
     engine::Log::Error(e.what());
-    scene_.reset();
-    stopped_ = true;
-    return 1;
+    return Fail(1);
   }
 
   roots_ = std::move(file.roots);
@@ -300,14 +320,10 @@ int GameSession::Begin() {
     ApplyRecordedPreferences(engine::Input::script(), engine::Preferences::Instance());
   } catch (const std::exception& e) {
     engine::Log::Error(e.what());
-    scene_.reset();
-    stopped_ = true;
-    return 2;
+    return Fail(2);
   }
   if (!options_.recordFile.empty() && !StartRecording(seed_)) {
-    scene_.reset();
-    stopped_ = true;
-    return 2;
+    return Fail(2);
   }
   if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(events_);
   scene_->Spawn(roots_);
@@ -317,6 +333,11 @@ int GameSession::Begin() {
 
 bool GameSession::Frame(float dt, bool clampDt) {
   if (!scene_ || stopped_) return false;
+  if (frame_ >= engine::InputScript::kLastFrame) {
+    // A script could not name the next frame; a run this long (over a year at 60 Hz) ends.
+    engine::Log::Infof("The run ends at frame {}, the last a recording can name", frame_);
+    return false;
+  }
   if (!options_.summaryPath.empty()) {
     if (const int64_t mixed = engine::Audio::MixedFrames(); mixed >= 0) {
       if (audioFrames_.empty()) audioFrames_.reserve(1u << 16);
@@ -329,7 +350,9 @@ bool GameSession::Frame(float dt, bool clampDt) {
     clampDt = false;
   }
   // Clamped here rather than in the scene, so that a recording keeps the duration the game ran.
-  if (clampDt) dt = std::min(dt, engine::Time::maximumDeltaTime());
+  // A frame of no time (two frames on one clock tick) counts as the shortest --dt allows, so
+  // that every recorded duration is one a replay accepts.
+  if (clampDt) dt = std::clamp(dt, kShortestFrame, engine::Time::maximumDeltaTime());
   dt = std::max(dt, 0.0f);
   if (recorder_) recorder_->FrameTime(frame_, dt);
   engine::Input::BeginFrame();
@@ -352,18 +375,68 @@ bool GameSession::Frame(float dt, bool clampDt) {
       outputFailed_ = true;  // the backend said why
     }
   }
+  const bool same = CheckDigest();
+  if (recorder_) recorder_->EndFrame();
   ++frame_;
+  return same;
+}
+
+bool GameSession::CheckDigest() {
+  const engine::ScriptEvent* recorded = engine::Input::script().DigestAt(frame_);
+  const bool due = recorder_ && engine::Time::time() >= nextDigest_;
+  if (!recorded && !due) return true;
+  const std::string state = RunDigest();
+  if (due) {
+    recorder_->Digest(frame_, state);
+    nextDigest_ = std::floor(engine::Time::time()) + 1.0f;
+  }
+  if (!recorded) return true;
+  if (recorded->path != state) {
+    Diverged(frame_, recorded->path, state);
+    return false;
+  }
+  ++digestsChecked_;
   return true;
+}
+
+void GameSession::Diverged(int frame, const std::string& recorded, const std::string& replayed) {
+  diverged_ = true;
+  engine::Log::Errorf(
+      "{}: the replay parts from the recording at frame {}: the recording has '{}', the replay "
+      "'{}'",
+      engine::Input::script().fileName(), frame, recorded, replayed);
 }
 
 void GameSession::Stop() {
   if (stopped_) return;
   stopped_ = true;
-  if (!scene_) return;
-  if (recorder_ && !recorder_->Finish(frame_)) outputFailed_ = true;
-  scene_->BroadcastApplicationQuit();
-  if (!options_.summaryPath.empty() && !WriteSummary(options_.summaryPath, Summary()))
-    outputFailed_ = true;
+  if (scene_) {
+    // The state the run ends in, before the quit notices save anything.
+    const std::string state = RunDigest();
+    if (recorder_ && !recorder_->Finish(frame_, state)) outputFailed_ = true;
+    const engine::ScriptEvent* end = engine::Input::script().end();
+    if (end && !diverged_ && frame_ == end->frame) {
+      if (end->path == state)
+        endChecked_ = true;
+      else
+        Diverged(frame_, end->path, state);
+    }
+    scene_->BroadcastApplicationQuit();
+    if (!options_.summaryPath.empty() && !WriteSummary(options_.summaryPath, Summary()))
+      outputFailed_ = true;
+  }
+  TearDown();
+}
+
+int GameSession::Fail(int status) {
+  stopped_ = true;
+  TearDown();
+  return status;
+}
+
+void GameSession::TearDown() {
+  // Roots not yet spawned belong to the scene that goes next.
+  roots_.clear();
   scene_.reset();
   RemoveLocalAdNetwork();
   // Cached templates hold objects of their own; they go with the session.
@@ -374,13 +447,31 @@ void GameSession::Stop() {
   autopilot_.reset();
   if (ownsClock_) engine::WallClock::SetInstance(nullptr);
   ownsClock_ = false;
+  auto& settings = engine::Settings::Instance();
+  for (auto it = priorSettings_.rbegin(); it != priorSettings_.rend(); ++it) {
+    if (it->second)
+      settings.Set(it->first, *it->second);
+    else
+      settings.ClearOverride(it->first);
+  }
+  priorSettings_.clear();
+}
+
+const std::string& GameSession::Fingerprint() {
+  if (fingerprint_.empty()) fingerprint_ = engine::ContentFingerprint(engine::Resources::Root());
+  return fingerprint_;
 }
 
 bool GameSession::LoadInput() {
   if (options_.inputFile.empty()) return true;
   try {
     engine::InputScript script = engine::InputScript::Load(options_.inputFile);
-    ApplyRecordingHeader(script, options_);
+    ApplyRecordingHeader(script, options_, [this] { return Fingerprint(); });
+    if (script.cutShort())
+      engine::Log::Infof(
+          "{}: the recording has no end line, so it was cut short; it replays its first {} "
+          "frames, the ones sure to be whole",
+          script.fileName(), script.wholeFrames());
     engine::Input::SetScript(std::move(script));
   } catch (const std::exception& e) {
     engine::Log::Error(e.what());
@@ -404,9 +495,10 @@ bool GameSession::StartRecording(uint64_t seed) {
   }
   try {
     recorder_ = std::make_unique<engine::InputRecorder>(
-        options_.recordFile, RecordingHeader(seed, backend_->width(), backend_->height(), startMs,
-                                             offset, engine::LocalAdNetwork::Current() != nullptr,
-                                             engine::Preferences::Instance()));
+        options_.recordFile,
+        RecordingHeader(Fingerprint(), seed, backend_->width(), backend_->height(), startMs, offset,
+                        engine::LocalAdNetwork::Current() != nullptr,
+                        engine::Preferences::Instance()));
   } catch (const std::exception& e) {
     engine::Log::Error(e.what());
     return false;

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Autopilot.h"
@@ -44,6 +46,9 @@ class GameSession {
   // Something the command line asked to be written (the summary, the recording, a
   // screenshot) could not be, so the run must not end as a success (the reason is logged).
   bool outputFailed() const { return outputFailed_; }
+  // The replay of a recording parted from it: a digest or the end line did not match
+  // (the frame and both states are logged).
+  bool diverged() const { return diverged_; }
 
   engine::Scene& scene() { return *scene_; }
   engine::Backend& backend() { return *backend_; }
@@ -65,6 +70,19 @@ class GameSession {
   // The wall clock of a recorded or replayed run, and the recorder; false when the
   // recording cannot be written.
   bool StartRecording(uint64_t seed);
+  // A start that failed: undoes what it set up (see TearDown) and returns the status, so a
+  // later session in the same process starts clean.
+  int Fail(int status);
+  // Everything a start sets up but the preferences: the scene and its unspawned roots, the
+  // local ad network, the template cache, the sound device, the backend, the recorder, the
+  // autopilot, a replay's clock and the settings it overrode.
+  void TearDown();
+  // The content fingerprint, worked out once.
+  const std::string& Fingerprint();
+  // After a frame: its digest written when a second of game time has passed, and checked
+  // when the replayed recording has one; false once the replay has diverged.
+  bool CheckDigest();
+  void Diverged(int frame, const std::string& recorded, const std::string& replayed);
 
   Options options_;
   engine::EventSystem events_;
@@ -75,6 +93,9 @@ class GameSession {
   std::unique_ptr<engine::InputRecorder> recorder_;
   std::unique_ptr<Autopilot> autopilot_;
   bool ownsClock_ = false;
+  // The settings this session set over the command line's and the script's, with what each
+  // key held before (nothing, or another override), to put back when it ends.
+  std::vector<std::pair<std::string, std::optional<std::string>>> priorSettings_;
   // Loaded, not yet in the world, between Prepare and Begin; and the seed chosen there.
   std::vector<engine::GameObject*> roots_;
   uint64_t seed_ = 0;
@@ -84,6 +105,11 @@ class GameSession {
   std::vector<int64_t> audioFrames_;
   bool stopped_ = false;
   bool outputFailed_ = false;
+  std::string fingerprint_;
+  float nextDigest_ = 1.0f;  // game time of the next digest line
+  int digestsChecked_ = 0;
+  bool endChecked_ = false;
+  bool diverged_ = false;
 };
 
 }  // namespace aerolune

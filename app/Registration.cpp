@@ -4,7 +4,6 @@
 #include "app/Registration.h"
 
 #include "audio/SoundComponents.h"
-#include "customization/CustomizationComponents.h"
 #include "effects/EffectComponents.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/Prefab.h"
@@ -29,7 +28,6 @@ void RegisterEverything() {
   engine::RegisterUILoaders();
   RegisterGameComponents();
   RegisterScreenComponents();
-  RegisterCustomizationComponents();
   RegisterServiceComponents();
   RegisterSoundComponents();
   RegisterEffectComponents();

@@ -5,6 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+
+#include <functional>
 
 #include "app/CommandLine.h"
 #include "engine/input/InputScript.h"
@@ -13,11 +17,21 @@
 
 namespace aerolune {
 
+// A script is a recording when it has a "version" line.
+bool IsRecording(const engine::InputScript& script);
+
 // Takes the window size from the header into the options, and throws
-// std::runtime_error "file:line: message" for a recording from a newer version
-// or a command-line flag that contradicts a header line (--seed, --setting,
-// --window, --dt against the "dt" lines).
-void ApplyRecordingHeader(const engine::InputScript& script, Options& options);
+// std::runtime_error "file:line: message" for a recording made by another version or
+// with other content (fingerprint is this content's, asked for recordings only), a
+// command-line flag that contradicts a header line (--seed, --setting, --window, --dt
+// against the "dt" lines), a --setting the recording does not have, or --autopilot.
+void ApplyRecordingHeader(const engine::InputScript& script, Options& options,
+                          const std::function<std::string()>& fingerprint);
+
+// Throws std::runtime_error "file:line: message" when the environment sets a setting
+// (fromEnvironment, by key) that a recording does not set to the same value.
+void CheckEnvironmentSettings(const engine::InputScript& script,
+                              const std::map<std::string, std::string>& fromEnvironment);
 
 // A recording starts from the saved preferences its "pref" lines list (none for a
 // fresh start): an empty store is given them; a store that holds anything else is
@@ -25,12 +39,13 @@ void ApplyRecordingHeader(const engine::InputScript& script, Options& options);
 // Scripts that are not recordings (no "version" line) leave the store as it is.
 void ApplyRecordedPreferences(const engine::InputScript& script, engine::Preferences& store);
 
-// The header of a run being recorded: version, seed, screen size, clock, the
-// settings that differ from the build's (the ad network as this run resolved
-// it) and the saved preferences it starts from.
-engine::ScriptHeader RecordingHeader(uint64_t seed, int width, int height, int64_t clockMs,
-                                     int64_t utcOffset, bool localAdNetwork,
-                                     const engine::Preferences& store);
+// The header of a run being recorded: version, content fingerprint, seed, screen
+// size, clock, the settings that differ from the build's (with the ad network and
+// the development aids as this run resolved them) and the saved preferences it
+// starts from.
+engine::ScriptHeader RecordingHeader(const std::string& fingerprint, uint64_t seed, int width,
+                                     int height, int64_t clockMs, int64_t utcOffset,
+                                     bool localAdNetwork, const engine::Preferences& store);
 
 // The wall clock of a recorded or replayed run: the reading at start plus the
 // game's unscaled time, so date stamps fall alike in a recording and its replays.

@@ -9,7 +9,7 @@
 #include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/SavedKeys.h"
+#include "rules/SavedKeys.h"
 
 namespace aerolune {
 

@@ -23,6 +23,11 @@ void TextureWrap::Awake() {
     return;
   }
   instance = this;
+  // The game manager is created first, so it is there to hear from; its Start sets the first
+  // colour after every Awake.
+  if (GameManager* gm = GameManager::instance.Get())
+    stageColour_ = gm->stageColourChanged.Connect(
+        [this](const engine::Color& colour) { ChangeColour(colour); });
   FindCamera();
   if (auto* renderer = GetComponent<engine::MeshRenderer>()) {
     material = &renderer->material();

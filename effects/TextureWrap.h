@@ -8,6 +8,7 @@
 #include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -44,6 +45,8 @@ class TextureWrap : public engine::Behaviour {
 
  private:
   void FindCamera();
+  // The game manager's colour cycle reaches the strip through this; it ends with the strip.
+  engine::ScopedConnection stageColour_;
 };
 
 }  // namespace aerolune

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "services/RemoteConfig.h"
+#include "rules/RemoteConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);

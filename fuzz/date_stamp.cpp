@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/platform/Log.h"
-#include "game/DateStamp.h"
+#include "rules/DateStamp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (engine::Log::ClearSinks(), true);  // unreadable text is logged

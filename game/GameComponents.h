@@ -1,5 +1,6 @@
-// Registers the component types of the run (manager, stage, helicopter, rings, gems) under their
-// content names. Relies on engine::RegisterComponent.
+// Registers the component types of the run (manager, stage, helicopter with its bodies and
+// trails, rings, gems, the preview stage) and the catalog records. Relies on
+// engine::RegisterComponent.
 #pragma once
 
 namespace aerolune {

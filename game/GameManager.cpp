@@ -1,8 +1,8 @@
 // GameManager: starts, ends, revives and restarts runs and keeps their state,
 // applying the rules of StreakRules, GemBank, ColourCycle, HiddenGemCounter
 // and CatalogRules and building the preview through PreviewModel. Relies on
-// the stage, player, camera and screen managers, the preference store, the
-// renderer's materials and cameras, the service hub and the Android bridge.
+// the stage, player and camera, the screens through IUIManager, the preference
+// store, the renderer's materials and cameras, the service hub and the Android bridge.
 #include "game/GameManager.h"
 
 #include "engine/content/Fields.h"
@@ -11,8 +11,6 @@
 #include <cmath>
 
 #include "audio/AudioManager.h"
-#include "customization/PreviewModel.h"
-#include "effects/TextureWrap.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -27,21 +25,22 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SystemInfo.h"
 #include "game/CameraManager.h"
-#include "game/CatalogRules.h"
-#include "game/ColourCycle.h"
-#include "game/DateStamp.h"
-#include "game/GemBank.h"
-#include "game/HiddenGemCounter.h"
+#include "game/IUIManager.h"
 #include "game/PlayerController.h"
-#include "game/Saturating.h"
-#include "game/SavedKeys.h"
+#include "game/PreviewModel.h"
 #include "game/StageManager.h"
-#include "game/StreakRules.h"
+#include "rules/CatalogRules.h"
+#include "rules/ColourCycle.h"
+#include "rules/DateStamp.h"
+#include "rules/GemBank.h"
+#include "rules/HiddenGemCounter.h"
+#include "rules/RemoteConfig.h"
+#include "rules/Saturating.h"
+#include "rules/SavedKeys.h"
+#include "rules/StreakRules.h"
 #include "services/ParseHelper.h"
-#include "services/RemoteConfig.h"
 #include "services/SendMsgAndroidUtil.h"
 #include "services/ThirdPartyHelper.h"
-#include "ui/UIManager.h"
 
 namespace aerolune {
 
@@ -79,7 +78,7 @@ void GameManager::Awake() {
 
   score = 0;
   auto& prefs = engine::Preferences::Instance();
-  gems = GemBank::Load();
+  gemBank.Read();
   highscore = prefs.GetInt(saved::kHighscore.name, saved::kHighscore.fallback);
 
   bounce = engine::Resources::Load<engine::PhysicMaterial>(kBouncePath);
@@ -107,10 +106,8 @@ void GameManager::LoadCatalog() {
 
 void GameManager::ResolveChosenItems() {
   auto& prefs = engine::Preferences::Instance();
-  unlockedBodiesStr = prefs.GetString(saved::kUnlockedBodies.name, saved::kUnlockedBodies.fallback);
-  unlockedTrailsStr = prefs.GetString(saved::kUnlockedTrails.name, saved::kUnlockedTrails.fallback);
-  unlockedBodies = catalog::SplitAtSpaces(unlockedBodiesStr);
-  unlockedTrails = catalog::SplitAtSpaces(unlockedTrailsStr);
+  bodyUnlocks.Read(prefs.GetString(saved::kUnlockedBodies.name, saved::kUnlockedBodies.fallback));
+  trailUnlocks.Read(prefs.GetString(saved::kUnlockedTrails.name, saved::kUnlockedTrails.fallback));
   // A stored id that names no item reads as the default one, never past the end.
   if (customBody < 0 || customBody >= static_cast<int>(customBodies.size()))
     customBody = catalog::Resolve(
@@ -164,10 +161,9 @@ void GameManager::StartGame() {
   if (cameraManager && copter) cameraManager->setTarget(copter);
   if (audio) audio->PlayCopter();
   startTime = engine::Time::time();
-  streak = 0;
+  streakRules.Break();
   playing = true;
   code = HiddenGemCounter::RunStarted(code);
-  specialStreak = 0;
 }
 
 engine::GameObject* GameManager::LoadHelicopter() {
@@ -196,8 +192,7 @@ void GameManager::Revive() {
   SendMsgAndroidUtil::ClickOpenUIBtn("Revive", true);
   if (engine::GameObject* copter = LoadHelicopter())
     copter->transform().SetPosition(playerDeathPos);
-  streak = 0;
-  specialStreak = 0;
+  streakRules.Break();
   if (uiManager) uiManager->StartGame();
   StartRoutine("Blending", Blending());
   if (cameraManager && playerController) cameraManager->setTarget(&playerController->gameObject());
@@ -227,7 +222,7 @@ void GameManager::RestartGame() {
 void GameManager::AddToScore(int points) {
   if (IsCentrePass(points)) {
     ++centrePasses;
-    const CentrePass pass = ScoreCentrePass(streak, specialStreak, points);
+    const CentrePass pass = streakRules.CentrePassed(points);
     // Until the message and the sound are out, the streak reads uncapped (4 and
     // more from the fourth pass) and specialStreak has not moved on: the gem
     // pop-up asks CheckGemType as it starts.
@@ -242,12 +237,10 @@ void GameManager::AddToScore(int points) {
     points = pass.points;
     if (uiManager) uiManager->StreakMessage(points, word);
     if (AudioManager::instance) AudioManager::instance->Ring(streak);
-    streak = pass.streak;
-    specialStreak = pass.specialStreak;
+    streakRules.Apply(pass);
   } else {
     ++outerPasses;
-    specialStreak = 0;
-    streak = 0;
+    streakRules.Break();
     AudioManager* audio = AudioManager::instance.Get();
     if (audio && !audio->mute) audio->PlaySoundFX(audio->ringOuter, 1.0f);
   }
@@ -268,12 +261,11 @@ void GameManager::AddToScore() {
 }
 
 void GameManager::CancelStreak() {
-  streak = 0;
-  specialStreak = 0;
+  streakRules.Break();
 }
 
 void GameManager::AddToBank(int amount) {
-  gems = GemBank::Credit(gems, amount);
+  gemBank.Credit(amount);
   if (uiManager) uiManager->setGems(gems, amount);
 }
 
@@ -283,7 +275,7 @@ void GameManager::BlendStage() {
   if (darkPiece) darkPiece->SetColor(c.dark);
   if (engine::Camera* cam = engine::Camera::main(scene())) cam->backgroundColor = c.background;
   engine::RenderSettings::Instance().fogColor = c.background;
-  if (TextureWrap::instance) TextureWrap::instance->ChangeColour(c.light);
+  stageColourChanged.Emit(c.light);
   currentHue = ColourCycle::NextHue(currentHue);
 }
 
@@ -309,7 +301,7 @@ void GameManager::Register(CameraManager& camera) {
 void GameManager::Register(StageManager& stage) {
   stageManager = &stage;
 }
-void GameManager::Register(UIManager& ui) {
+void GameManager::Register(IUIManager& ui) {
   uiManager = &ui;
 }
 void GameManager::Register(PlayerController& player) {
@@ -319,7 +311,7 @@ void GameManager::Register(PlayerController& player) {
 void GameManager::Unregister(const StageManager& stage) {
   if (stageManager.Get() == &stage) stageManager = nullptr;
 }
-void GameManager::Unregister(const UIManager& ui) {
+void GameManager::Unregister(const IUIManager& ui) {
   if (uiManager.Get() == &ui) uiManager = nullptr;
 }
 void GameManager::Unregister(const PlayerController& player) {
@@ -368,7 +360,7 @@ glm::vec3 GameManager::GemIconPosition() const {
 }
 
 bool GameManager::CheckGemType() {
-  return instance && IsSpecialGemStreak(instance->specialStreak);
+  return instance && instance->streakRules.SpecialGem();
 }
 
 // Bodies and trails change the same way; only their keys and fields differ.
@@ -377,7 +369,7 @@ struct GameManager::CatalogSlot {
   const char* unlockedKey;
   int& chosen;
   int& current;
-  std::string& unlockedText;
+  catalog::UnlockList& unlocks;
 };
 
 template <typename Item>
@@ -389,8 +381,7 @@ int GameManager::ChangeItem(const std::vector<std::shared_ptr<Item>>& items, con
   slot.chosen = index;
   if (unlocking) {
     // The id is stored before the gems are taken; the caller checked the funds.
-    slot.unlockedText += " " + custom.ID;
-    prefs.SetString(slot.unlockedKey, slot.unlockedText);
+    prefs.SetString(slot.unlockedKey, slot.unlocks.Add(custom.ID));
     VerifyPurchase(custom.price);
   }
   slot.current = index;
@@ -400,19 +391,19 @@ int GameManager::ChangeItem(const std::vector<std::shared_ptr<Item>>& items, con
 void GameManager::ChangeBody(const Skin& custom, bool unlocking) {
   ChangeItem(customBodies, custom, unlocking,
              {saved::kCustomBody.name, saved::kUnlockedBodies.name, customBody, currentBodyType,
-              unlockedBodiesStr});
+              bodyUnlocks});
   LoadCopterPreview();
 }
 
 void GameManager::ChangeTrail(const Trail& custom, bool unlocking) {
   ChangeItem(customTrails, custom, unlocking,
              {saved::kCustomTrail.name, saved::kUnlockedTrails.name, customTrail, currentTrailType,
-              unlockedTrailsStr});
+              trailUnlocks});
   LoadTrailPreview();
 }
 
 bool GameManager::VerifyPurchase(int price) {
-  if (!GemBank::Spend(gems, price)) return false;
+  if (!gemBank.Spend(price)) return false;
   if (uiManager) uiManager->setGems(gems, 0);
   return true;
 }

@@ -1,7 +1,9 @@
 // GameManager: the one shared hub of a run: score, streaks, the gem bank, the
 // colour cycle, start, game over, revive and restart, the catalog state and
-// the preview. The rules live in small classes it forwards to; other
-// components read its state and change it through named operations.
+// the preview. The rule classes hold the gem bank, the streaks and the unlock
+// lists, shown here under their own field names; other components read its
+// state and change it through named operations. The screens are reached
+// through IUIManager and the backdrop hears the stage colour by a signal.
 // Relies on the stage, player, camera and preview components, the preference
 // store and the Android bridge.
 #pragma once
@@ -13,16 +15,19 @@
 
 #include <glm/glm.hpp>
 
-#include "customization/Skin.h"
-#include "customization/Trail.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Gradient.h"
-#include "game/GemBank.h"
-#include "game/WordBank.h"
+#include "rules/CatalogRules.h"
+#include "rules/GemBank.h"
+#include "rules/Skin.h"
+#include "rules/StreakRules.h"
+#include "rules/Trail.h"
+#include "rules/WordBank.h"
 
 namespace engine {
 class Material;
@@ -36,7 +41,7 @@ class CameraManager;
 class StageManager;
 class PlayerController;
 class SkinBehaviour;
-class UIManager;
+class IUIManager;
 
 class GameManager : public engine::Behaviour {
  public:
@@ -45,7 +50,7 @@ class GameManager : public engine::Behaviour {
   // Set by the components themselves when they are created.
   engine::Ref<CameraManager> cameraManager;
   engine::Ref<StageManager> stageManager;
-  engine::Ref<UIManager> uiManager;
+  engine::Ref<IUIManager> uiManager;
   engine::Ref<PlayerController> playerController;
 
   // Designer values.
@@ -65,13 +70,20 @@ class GameManager : public engine::Behaviour {
   std::shared_ptr<engine::RenderTexture> preview;
   engine::Ref<engine::Transform> previewPad;
 
+  // The rules that own part of the state; the fields below show it under the names the
+  // other components read.
+  GemBank gemBank;
+  StreakRules streakRules;
+  catalog::UnlockList bodyUnlocks;
+  catalog::UnlockList trailUnlocks;
+
   // Run state.
   int score = 0;
   int highscore = 0;
-  int gems = 0;
+  int& gems = gemBank.gems;
   bool playing = false;
-  int streak = 0;
-  int specialStreak = 0;
+  int& streak = streakRules.streak;
+  int& specialStreak = streakRules.specialStreak;
   float startTime = 0.0f;
   glm::vec3 playerDeathPos{0.0f};
   engine::Ref<PlayerController> cleanup;
@@ -87,8 +99,8 @@ class GameManager : public engine::Behaviour {
   // Catalog state.
   std::vector<std::shared_ptr<Skin>> customBodies;
   std::vector<std::shared_ptr<Trail>> customTrails;
-  std::vector<std::string> unlockedBodies;
-  std::vector<std::string> unlockedTrails;
+  std::vector<std::string>& unlockedBodies = bodyUnlocks.ids;
+  std::vector<std::string>& unlockedTrails = trailUnlocks.ids;
   int customBody = -1;
   int customTrail = -1;
   int currentBodyType = 0;
@@ -96,6 +108,10 @@ class GameManager : public engine::Behaviour {
   engine::Ref<engine::Transform> previewCopter;
   engine::Ref<engine::Transform> previewTrail;
   engine::Ref<SkinBehaviour> skinPreview;
+
+  // The corridor's light colour at every step of the colour cycle, after the pieces, the camera
+  // and the fog have taken it: the backdrop above the run subscribes.
+  engine::Signal<const engine::Color&> stageColourChanged;
 
   // Commands.
   void StartGame();
@@ -115,10 +131,10 @@ class GameManager : public engine::Behaviour {
   // when it goes (only while it is still the one linked).
   void Register(CameraManager& camera);
   void Register(StageManager& stage);
-  void Register(UIManager& ui);
+  void Register(IUIManager& ui);
   void Register(PlayerController& player);
   void Unregister(const StageManager& stage);
-  void Unregister(const UIManager& ui);
+  void Unregister(const IUIManager& ui);
   void Unregister(const PlayerController& player);
   // The hidden gem grant's counter (`code`): a mute toggle on the main menu,
   // crediting the grant when it completes the sequence (returned true), and an
@@ -142,13 +158,9 @@ class GameManager : public engine::Behaviour {
   // Catalog operations.
   void ChangeBody(const Skin& custom, bool unlocking);
   void ChangeTrail(const Trail& custom, bool unlocking);
-  bool CheckFunds(int price) const { return GemBank::CanAfford(gems, price); }
+  bool CheckFunds(int price) const { return gemBank.CanAfford(price); }
   bool VerifyPurchase(int price);
-  struct Comparator {
-    int Compare(const IPurchaseable& x, const IPurchaseable& y) const {
-      return x.GetPrice() - y.GetPrice();
-    }
-  };
+  using Comparator = catalog::Comparator;
 
   // Where a collected gem flies: the world position of the on-screen gem counter.
   glm::vec3 GemIconPosition() const;
@@ -181,8 +193,8 @@ class GameManager : public engine::Behaviour {
                  bool unlocking, CatalogSlot slot);
   void ResolveChosenItems();
 
-  std::string unlockedBodiesStr;
-  std::string unlockedTrailsStr;
+  std::string& unlockedBodiesStr = bodyUnlocks.text;
+  std::string& unlockedTrailsStr = trailUnlocks.text;
 };
 
 }  // namespace aerolune

@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/GameManager.h"
-#include "ui/UIManager.h"
+#include "game/IUIManager.h"
 
 namespace aerolune {
 

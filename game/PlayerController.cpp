@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
-#include "customization/SkinBehaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
@@ -17,6 +16,7 @@
 #include "game/InputManager.h"
 #include "game/OnTrigger.h"
 #include "game/RingController.h"
+#include "game/SkinBehaviour.h"
 #include "game/StageManager.h"
 
 namespace aerolune {

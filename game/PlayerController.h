@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/ITriggerListener.h"
-#include "game/PlayerState.h"
+#include "rules/PlayerState.h"
 
 namespace engine {
 class SphereCollider;

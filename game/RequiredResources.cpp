@@ -2,14 +2,14 @@
 // Relies on Resources and the asset types the game manager loads.
 #include "game/RequiredResources.h"
 
-#include "customization/Skin.h"
-#include "customization/Trail.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/Resources.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "game/GameManager.h"
+#include "rules/Skin.h"
+#include "rules/Trail.h"
 
 namespace aerolune {
 

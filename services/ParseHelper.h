@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/platform/WallClock.h"
-#include "game/SavedKeys.h"
-#include "services/RemoteConfig.h"
+#include "rules/RemoteConfig.h"
+#include "rules/SavedKeys.h"
 
 namespace aerolune {
 

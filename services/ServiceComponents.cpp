@@ -3,7 +3,6 @@
 #include "services/ServiceComponents.h"
 
 #include "engine/content/Fields.h"
-#include "services/AdEventManager.h"
 #include "services/AdHelper.h"
 #include "services/ParseHelper.h"
 #include "services/ReciveAndroidMsgUtil.h"
@@ -15,7 +14,6 @@ namespace aerolune {
 void RegisterServiceComponents() {
   engine::RegisterComponent<ThirdPartyHelper>("ThirdPartyHelper");
   engine::RegisterComponent<AdHelper>("AdHelper");
-  engine::RegisterComponent<AdEventManager>("AdEventManager");
   engine::RegisterComponent<ParseHelper>("ParseHelper");
   engine::RegisterComponent<SendMsgAndroidUtil>("SendMsgAndroidUtil");
   engine::RegisterComponent<ReciveAndroidMsgUtil>("ReciveAndroidMsgUtil");

@@ -20,7 +20,8 @@ namespace aerolune {
 
 namespace {
 UIManager* Screens() {
-  return GameManager::instance ? GameManager::instance->uiManager.Get() : nullptr;
+  return GameManager::instance ? engine::RefCast<UIManager>(GameManager::instance->uiManager).Get()
+                               : nullptr;
 }
 }  // namespace
 

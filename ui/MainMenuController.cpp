@@ -9,13 +9,13 @@
 
 #include <fmt/format.h>
 
-#include "customization/PreviewCarousel.h"
-#include "customization/ShowRoomUI.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Settings.h"
 #include "game/GameManager.h"
 #include "game/StageManager.h"
+#include "ui/PreviewCarousel.h"
+#include "ui/ShowRoomUI.h"
 #include "ui/UISound.h"
 
 namespace aerolune {

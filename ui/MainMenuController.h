@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RichText.h"
-#include "game/HiddenGemCounter.h"
+#include "rules/HiddenGemCounter.h"
 #include "ui/View.h"
 
 namespace aerolune {

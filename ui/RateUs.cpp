@@ -33,8 +33,9 @@ void RateUs::ChoiceMade(bool accepted) {
   UISound::ButtonSound();
   // The prompt closes whether or not a store or browser opens.
   if (accepted) engine::UrlOpener::Instance().Open(StorePage::ConfiguredUrl());
-  if (GameManager::instance && GameManager::instance->uiManager)
-    GameManager::instance->uiManager->rateDismiss(accepted);
+  if (GameManager::instance)
+    if (UIManager* ui = engine::RefCast<UIManager>(GameManager::instance->uiManager).Get())
+      ui->rateDismiss(accepted);
   SetVisibility(false);
 }
 

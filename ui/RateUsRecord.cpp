@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/platform/Preferences.h"
-#include "game/DateStamp.h"
-#include "game/Saturating.h"
-#include "game/SavedKeys.h"
+#include "rules/DateStamp.h"
+#include "rules/Saturating.h"
+#include "rules/SavedKeys.h"
 
 namespace aerolune {
 

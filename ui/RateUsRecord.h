@@ -4,7 +4,7 @@
 // the date-stamp encoding.
 #pragma once
 
-#include "ui/RateUsPacing.h"
+#include "rules/RateUsPacing.h"
 
 namespace aerolune {
 

@@ -1,5 +1,5 @@
-// Registers the screen manager and the screen controllers under their content names.
-// Relies on engine::RegisterComponent.
+// Registers the screen manager, the screen controllers and the ad reward router under their
+// content names. Relies on engine::RegisterComponent.
 #pragma once
 
 namespace aerolune {

@@ -7,8 +7,6 @@
 
 #include "engine/content/Fields.h"
 
-#include "customization/CustomizeController.h"
-#include "customization/PreviewCarousel.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -20,14 +18,16 @@
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
-#include "game/Saturating.h"
-#include "game/SavedKeys.h"
+#include "rules/RemoteConfig.h"
+#include "rules/Saturating.h"
+#include "rules/SavedKeys.h"
 #include "services/ParseHelper.h"
-#include "services/RemoteConfig.h"
 #include "services/SendMsgAndroidUtil.h"
 #include "services/ThirdPartyHelper.h"
 #include "ui/Confirmation.h"
+#include "ui/CustomizeController.h"
 #include "ui/MainMenuController.h"
+#include "ui/PreviewCarousel.h"
 #include "ui/RateUs.h"
 #include "ui/UISound.h"
 
@@ -110,12 +110,15 @@ void UIManager::SetPreviewActive(bool active, float orthographicSize) {
 std::string UIManager::currentScreenName() const {
   const View* v = currentUIView.Get();
   if (!v) return "";
-  if (v == static_cast<const View*>(main_.Get())) return "Main Menu";
-  if (v == gameScreen_.Get()) return "Game Screen";
-  if (v == gameover_.Get()) return "Game Over";
-  if (v == customize_.Get()) return "Customize Screen";
-  if (v == continueView_.Get()) return "Continue";
-  if (v == pause_.Get()) return "Pause";
+  const std::pair<const View*, ScreenTemplate> shown[] = {
+      {main_.Get(), ScreenTemplate::MainMenu},
+      {gameScreen_.Get(), ScreenTemplate::GameScreen},
+      {gameover_.Get(), ScreenTemplate::GameOver},
+      {customize_.Get(), ScreenTemplate::Customize},
+      {continueView_.Get(), ScreenTemplate::Continue},
+      {pause_.Get(), ScreenTemplate::Pause}};
+  for (const auto& [view, screen] : shown)
+    if (v == view) return std::string(ScreenName(screen));
   return v->gameObject().name();
 }
 

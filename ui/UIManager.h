@@ -22,29 +22,31 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "game/IUIManager.h"
+#include "rules/RateUsPacing.h"
 #include "ui/Confirmation.h"
 #include "ui/InGameMessages.h"
 #include "ui/MainMenuController.h"
-#include "ui/RateUsPacing.h"
 #include "ui/RateUsRecord.h"
 #include "ui/ReviveCountdown.h"
+#include "ui/ScreenTemplates.h"
 #include "ui/UIType.h"
 #include "ui/View.h"
 
 namespace aerolune {
 
-class UIManager : public engine::Behaviour {
+class UIManager : public IUIManager {
  public:
   // Template paths, in the order they are loaded.
-  static constexpr const char* kGlobalPath = "Prefabs/UI/Global";
-  static constexpr const char* kMainMenuPath = "Prefabs/UI/Main Menu";
-  static constexpr const char* kGameScreenPath = "Prefabs/UI/Game Screen";
-  static constexpr const char* kGameOverPath = "Prefabs/UI/Game Over";
-  static constexpr const char* kCustomizePath = "Prefabs/UI/Customize Screen";
-  static constexpr const char* kContinuePath = "Prefabs/UI/Continue";
-  static constexpr const char* kPausePath = "Prefabs/UI/Pause";
-  static constexpr const char* kConfirmationPath = "Prefabs/UI/Confirmation";
-  static constexpr const char* kRateUsPath = "Prefabs/UI/Rate Us";
+  static constexpr const char* kGlobalPath = ScreenTemplatePath(ScreenTemplate::Global);
+  static constexpr const char* kMainMenuPath = ScreenTemplatePath(ScreenTemplate::MainMenu);
+  static constexpr const char* kGameScreenPath = ScreenTemplatePath(ScreenTemplate::GameScreen);
+  static constexpr const char* kGameOverPath = ScreenTemplatePath(ScreenTemplate::GameOver);
+  static constexpr const char* kCustomizePath = ScreenTemplatePath(ScreenTemplate::Customize);
+  static constexpr const char* kContinuePath = ScreenTemplatePath(ScreenTemplate::Continue);
+  static constexpr const char* kPausePath = ScreenTemplatePath(ScreenTemplate::Pause);
+  static constexpr const char* kConfirmationPath = ScreenTemplatePath(ScreenTemplate::Confirmation);
+  static constexpr const char* kRateUsPath = ScreenTemplatePath(ScreenTemplate::RateUs);
   // A resume after longer than this in the background begins a new session.
   static constexpr auto kSessionBreak = std::chrono::minutes(5);
   // Where the gem pop-up starts, from the overlay's anchor.
@@ -81,7 +83,7 @@ class UIManager : public engine::Behaviour {
   View* rateUs() const { return rateUs_.Get(); }
   int timesShown() const { return rateRecord_.timesShown(); }
   bool rated() const { return rateRecord_.rated(); }
-  engine::RectTransform* gemIcon() const { return gemIcon_.Get(); }
+  engine::RectTransform* gemIcon() const override { return gemIcon_.Get(); }
   bool revivePressed() const { return revivePressed_; }
   bool doublePressed() const { return doublePressed_; }
   // This game-over screen's revive offer has revived once; a later answer to it is not another.
@@ -94,20 +96,20 @@ class UIManager : public engine::Behaviour {
   float sessionStart() const { return sessionStart_; }
 
   // Screen flow.
-  void StartGame();
-  void GameOver() { loadGameOverScreen(); }
-  void RestartGame();
+  void StartGame() override;
+  void GameOver() override { loadGameOverScreen(); }
+  void RestartGame() override;
   void OpenCustomize();
   void LoadMainFromCustomization();
   void loadConfirmationScreen(std::function<void()> call);
-  void BackButtonPressed();
+  void BackButtonPressed() override;
   void Resume();
-  void setScore(int score);
-  void setGems(int amount, int added);
+  void setScore(int score) override;
+  void setGems(int amount, int added) override;
 
   // Messages and the revive and double-gems flow.
-  void StreakMessage(int points, const std::string& word);
-  void GainGem();
+  void StreakMessage(int points, const std::string& word) override;
+  void GainGem() override;
   void RevivePressed();
   void DoublePressed();
   // Revives for the offer on the game-over screen now.

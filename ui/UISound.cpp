@@ -5,7 +5,7 @@
 
 #include "audio/AudioManager.h"
 #include "engine/platform/Preferences.h"
-#include "game/SavedKeys.h"
+#include "rules/SavedKeys.h"
 
 namespace aerolune {
 

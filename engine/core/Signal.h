@@ -1,31 +1,75 @@
-// Signal: listeners added by code and removed by the id they were given,
-// called in the order added. Emitting walks a snapshot, so a listener may add
-// or remove listeners (itself included) while it runs. Relies on the standard library.
+// Signal: listeners added by code and removed by the id they were given, or by
+// the scoped connection they were given, called in the order added. Emitting
+// walks a snapshot, so a listener may add or remove listeners (itself included)
+// while it runs. Relies on the standard library.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace engine {
+
+// Ends its listener's subscription when it goes (or on Disconnect); a signal that went
+// first leaves it with nothing to do.
+class ScopedConnection {
+ public:
+  ScopedConnection() = default;
+  explicit ScopedConnection(std::function<void()> disconnect)
+      : disconnect_(std::move(disconnect)) {}
+  ScopedConnection(ScopedConnection&& other) noexcept
+      : disconnect_(std::exchange(other.disconnect_, {})) {}
+  ScopedConnection& operator=(ScopedConnection&& other) noexcept {
+    if (this != &other) {
+      Disconnect();
+      disconnect_ = std::exchange(other.disconnect_, {});
+    }
+    return *this;
+  }
+  ScopedConnection(const ScopedConnection&) = delete;
+  ScopedConnection& operator=(const ScopedConnection&) = delete;
+  ~ScopedConnection() { Disconnect(); }
+
+  void Disconnect() {
+    if (auto disconnect = std::exchange(disconnect_, {})) disconnect();
+  }
+  bool connected() const { return static_cast<bool>(disconnect_); }
+
+ private:
+  std::function<void()> disconnect_;
+};
 
 template <typename... Args>
 class Signal {
  public:
   using Listener = std::function<void(Args...)>;
 
+  Signal() = default;
+  // A copy starts with the same listeners under its own ids; connections stay with the original.
+  Signal(const Signal& other) : state_(std::make_shared<State>(*other.state_)) {}
+  Signal& operator=(const Signal& other) {
+    if (this != &other) *state_ = *other.state_;
+    return *this;
+  }
+
   int Subscribe(Listener listener) {
-    listeners_.push_back({nextId_, std::move(listener)});
-    return nextId_++;
+    state_->listeners.push_back({state_->nextId, std::move(listener)});
+    return state_->nextId++;
   }
-  void Unsubscribe(int id) {
-    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+  // Subscribes for as long as the returned connection lives.
+  [[nodiscard]] ScopedConnection Connect(Listener listener) {
+    const int id = Subscribe(std::move(listener));
+    return ScopedConnection([weak = std::weak_ptr<State>(state_), id] {
+      if (auto state = weak.lock()) state->Remove(id);
+    });
   }
-  void Clear() { listeners_.clear(); }
-  size_t listenerCount() const { return listeners_.size(); }
+  void Unsubscribe(int id) { state_->Remove(id); }
+  void Clear() { state_->listeners.clear(); }
+  size_t listenerCount() const { return state_->listeners.size(); }
 
   void Emit(Args... args) const {
-    const auto snapshot = listeners_;
+    const auto snapshot = state_->listeners;
     for (const Entry& e : snapshot) e.fn(args...);
   }
 
@@ -34,8 +78,14 @@ class Signal {
     int id;
     Listener fn;
   };
-  std::vector<Entry> listeners_;
-  int nextId_ = 1;
+  struct State {
+    std::vector<Entry> listeners;
+    int nextId = 1;
+    void Remove(int id) {
+      std::erase_if(listeners, [id](const Entry& e) { return e.id == id; });
+    }
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace engine

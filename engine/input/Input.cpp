@@ -245,6 +245,12 @@ void Apply(const ScriptEvent& e) {
     case ScriptAction::ReleaseAll:
       s.ReleaseAllHeld();
       break;
+    case ScriptAction::Digest:
+      return;  // checked by the app against the game's state
+    case ScriptAction::End:
+      // A recorder writes its own end line, so this one is not passed on.
+      s.quitRequested = true;
+      return;
   }
   if (s.recorder) {
     ScriptEvent heard = e;

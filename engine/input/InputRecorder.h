@@ -1,9 +1,11 @@
 // Writes the input of a run as an input script that replays it: the header
-// lines, each frame's duration and every event the input layer applies.
+// lines, each frame's duration, every event the input layer applies, the
+// game's state digests and the end line. Each frame reaches the file whole,
+// in one write as the frame ends, so a crash or a killed process keeps the
+// run up to its last frame.
 // Relies on Input's recorder hook and InputScript's line forms.
 #pragma once
 
-#include <fstream>
 #include <string>
 
 #include "engine/input/InputScript.h"
@@ -12,8 +14,9 @@ namespace engine {
 
 class InputRecorder {
  public:
-  // Starts listening to Input. Throws std::runtime_error "path: cannot write
-  // the recording" (and why) when the file cannot be opened or refuses its header.
+  // Starts listening to Input and writes the header. Throws std::runtime_error
+  // "path: cannot write the recording: reason" when the file cannot be opened or refuses
+  // its header (a full disk, /dev/full is found out before the run, not after).
   InputRecorder(const std::string& path, const ScriptHeader& header);
   ~InputRecorder();
   InputRecorder(const InputRecorder&) = delete;
@@ -21,19 +24,30 @@ class InputRecorder {
 
   // The duration the frame is about to run with; written before its events.
   void FrameTime(int frame, float seconds);
-  // The run ended before this frame: a "quit" there ends the replay in the same place.
-  // Stops listening; later calls write nothing. False (logged) when any of the recording
-  // could not be written, so the run can end with a failure instead of a recording that lies.
-  bool Finish(int frame);
+  // The game's state at the end of the frame, as a "digest" line.
+  void Digest(int frame, const std::string& state);
+  // The frame is over: its lines go to the file.
+  void EndFrame();
+  // The run ended before this frame, in this state: the end line, which a replay stops at.
+  // Stops listening; later calls write nothing. False when any of the recording could not
+  // be written (logged once, when it happened), so the run can end with a failure instead of
+  // a recording that lies.
+  bool Finish(int frame, const std::string& state);
+
+  // A write failed (the reason was logged once); the file holds what came before.
+  bool failed() const { return failed_; }
 
  private:
   void Write(const ScriptEvent& event);
+  void Flush();
 
   std::string path_;
-  std::ofstream out_;
+  int fd_ = -1;
+  std::string pending_;  // the current frame's lines
   bool finished_ = false;
-  bool written_ = true;
-  bool quitWritten_ = false;
+  bool failed_ = false;
+  bool headerWritten_ = false;
+  std::string reason_;  // why the first failed write failed
 };
 
 }  // namespace engine

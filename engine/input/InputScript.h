@@ -1,5 +1,20 @@
 // Input scripts: one event a line, "FRAME ACTION [ARGS]", replayed so headless runs repeat.
-// Relies on Key for key names and glm for positions.
+// Relies on Key for key names, WindowSize for the screen line and glm for positions.
+//
+// A recording is a script with a "version" line. Its format, which a verifier that replays
+// recordings relies on:
+//   version 0.1.0                 the build that made it; a replay needs the same one
+//   content 0123456789abcdef      the content fingerprint (ContentFingerprint); same on replay
+//   seed N, window WxH, clock MILLISECONDS OFFSET
+//   setting KEY=VALUE             every setting that is not the build's own (file layer
+//                                 excepted: the content fingerprint covers it), and the
+//                                 resolved ads.network and development
+//   pref KEY int N | pref KEY text WORD   the saved preferences the run started from
+//   FRAME dt SECONDS              first line of every frame, then the frame's events
+//   FRAME digest STATE            after a frame's events, once a second of game time
+//   FRAME end STATE               the last line: the run ended before frame FRAME ran
+// A recording without its end line was cut short (a crash, a killed process, a full disk):
+// it replays the frames before the last one it holds, the only ones sure to be whole.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -35,6 +50,9 @@ enum class ScriptAction {
   MouseMove,
   Text,        // typed UTF-8 text
   ReleaseAll,  // focus went elsewhere: nothing stays held
+  // What a recording says of the run itself, checked on replay; not input.
+  Digest,  // "FRAME digest STATE": the game's state at the end of that frame
+  End,     // "FRAME end STATE": the run ended before that frame, in that state; a quit
 };
 
 struct ScriptEvent {
@@ -42,7 +60,7 @@ struct ScriptEvent {
   ScriptAction action = ScriptAction::Press;
   glm::vec2 position{0.0f};  // fractions of the screen, origin top left
   Key key = Key::Unknown;
-  std::string path;  // for Click
+  std::string path;  // for Click, and the state of Digest and End
   int line = 0;      // where it came from, for messages
   // For the touch actions and MouseMove: the position in double precision, so that a
   // device's pixel position comes back exactly once multiplied by the screen size.
@@ -67,11 +85,12 @@ struct ScriptHeader {
   template <typename T>
   using Line = ScriptHeaderLine<T>;
   std::optional<Line<std::string>> version;                         // "version 0.1.0"
+  std::optional<Line<std::string>> content;                         // "content 16 hex digits"
   std::optional<Line<uint64_t>> seed;                               // "seed 42"
   std::vector<Line<std::pair<std::string, std::string>>> settings;  // "setting KEY=VALUE"
   std::optional<Line<glm::ivec2>> window;                           // "window 1280x720"
   // "clock MILLISECONDS OFFSET": the wall clock's reading at start (milliseconds since
-  // 1970, UTC) and the local UTC offset in seconds.
+  // 1970, UTC, up to the year 2200) and the local UTC offset in seconds (at most 18 hours).
   std::optional<Line<std::pair<int64_t, int64_t>>> clock;
   // "pref KEY int 42", "pref KEY text WORD": a row of the saved preferences the run
   // started from (exactly one of the values set).
@@ -83,7 +102,8 @@ struct ScriptHeader {
   std::vector<Line<Preference>> preferences;
 
   bool empty() const {
-    return !version && !seed && settings.empty() && !window && !clock && preferences.empty();
+    return !version && !content && !seed && settings.empty() && !window && !clock &&
+           preferences.empty();
   }
 };
 
@@ -94,6 +114,7 @@ class InputScript {
 
   // Throws std::runtime_error "fileName:line: message" on the first malformed line.
   // "tap" becomes a press and a release one frame later; "key" a key down and up likewise.
+  // A recording without its end line keeps only the frames before its last (cutShort()).
   static InputScript Parse(std::string_view text, const std::string& fileName);
   static InputScript Load(const std::string& path);
 
@@ -104,6 +125,14 @@ class InputScript {
   // The last frame that has an event; -1 for an empty script.
   int lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
   bool empty() const { return events_.empty(); }
+  // A recording (it has a "version" line) that lacks its end line: it keeps the frames
+  // before wholeFrames() only.
+  bool cutShort() const { return cutShort_; }
+  int wholeFrames() const { return wholeFrames_; }
+  // The recording's "end" line; nullptr when it has none.
+  const ScriptEvent* end() const;
+  // The "digest" line of a frame; nullptr when it has none.
+  const ScriptEvent* DigestAt(int frame) const;
 
   const ScriptHeader& header() const { return header_; }
   const std::string& fileName() const { return fileName_; }
@@ -111,6 +140,15 @@ class InputScript {
   std::optional<float> FrameTimeAt(int frame) const;
   // The first "dt" line, for messages; nullptr when there is none.
   const ScriptEvent* firstFrameTime() const;
+
+  // The last frame a line may name: the frame counter stays an int, and the frame after it
+  // must be countable. A tap or a key, whose second half lands a frame later, may come one
+  // frame before it at the latest.
+  static constexpr int kLastFrame = 2147483646;
+  // The clock line's bounds: 1970 to 2200 (a time point in nanoseconds holds up to 2262), and
+  // the widest UTC offset the platforms know.
+  static constexpr int64_t kLatestClockMs = 7258118400000;
+  static constexpr int64_t kWidestUtcOffset = 18 * 3600;
 
   // One event as a line that Parse reads back to the same event. Positions and
   // durations are written so they read back to the same float. A "tap" or "key"
@@ -122,6 +160,8 @@ class InputScript {
   std::vector<ScriptEvent> events_;
   ScriptHeader header_;
   std::string fileName_;
+  bool cutShort_ = false;
+  int wholeFrames_ = 0;
 };
 
 }  // namespace engine

@@ -6,8 +6,6 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/ServiceSlot.h"
 
-#include <mutex>
-
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/BrowserFetchClient.h"
 using DefaultHttpsClient = engine::BrowserFetchClient;

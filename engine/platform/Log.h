@@ -1,11 +1,12 @@
 // The engine log: information and error lines, fanned out to sinks.
 // Relies on fmt; sinks are stderr, a file in the data directory and, in tests, memory.
+// Written and read on the main thread only: no engine code logs from the audio callback,
+// the one other thread, so nothing here is locked.
 #pragma once
 
 #include <fmt/format.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,6 @@ class MemoryLogSink : public LogSink {
   void Clear();
 
  private:
-  mutable std::mutex mutex_;
   std::vector<LogLine> lines_;
 };
 

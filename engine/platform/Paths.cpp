@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -17,7 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ContentRootSlot {
-  std::mutex mutex;
   std::string root;
 };
 
@@ -57,7 +55,6 @@ std::string ContentRoot() {
   if (std::string env = Env("AEROLUNE_CONTENT"); !env.empty()) return env;
   {
     auto& slot = Slot();
-    std::lock_guard lock(slot.mutex);
     if (!slot.root.empty()) return slot.root;
   }
   if (std::string installed = InstalledContent(); !installed.empty()) return installed;
@@ -66,7 +63,6 @@ std::string ContentRoot() {
 
 void SetContentRoot(const std::string& root) {
   auto& slot = Slot();
-  std::lock_guard lock(slot.mutex);
   slot.root = root;
 }
 

@@ -527,6 +527,41 @@ void Preferences::SetString(const std::string& key, const std::string& value) {
   Save(key, nullptr, &value);
 }
 
+bool Preferences::SetRows(const std::vector<Row>& rows) {
+  std::lock_guard lock(mutex_);
+  Problem problem;
+  if (!Exec(db_, "BEGIN IMMEDIATE", problem)) {
+    Log::Errorf("Preferences: could not save {} rows to {}: {}", rows.size(), path_, problem.text);
+    return false;
+  }
+  for (const Row& row : rows) {
+    sqlite3_stmt* s = row.intValue ? statements_->setInt : statements_->setText;
+    StatementUse use(s);
+    sqlite3_bind_text(s, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_TRANSIENT);
+    if (row.intValue) {
+      sqlite3_bind_int64(s, 2, *row.intValue);
+    } else {
+      const std::string& text = row.textValue ? *row.textValue : std::string();
+      sqlite3_bind_text(s, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    if (sqlite3_step(s) != SQLITE_DONE) {
+      Log::Errorf("Preferences: could not save '{}' to {}: {}; none of the {} rows were saved",
+                  row.key, path_, sqlite3_errmsg(db_), rows.size());
+      Exec(db_, "ROLLBACK", problem);
+      return false;
+    }
+  }
+  if (!Exec(db_, "COMMIT", problem)) {
+    Log::Errorf("Preferences: could not save {} rows to {}: {}", rows.size(), path_, problem.text);
+    Exec(db_, "ROLLBACK", problem);
+    return false;
+  }
+#ifdef __EMSCRIPTEN__
+  if (saving_) BrowserStorage::Flush();
+#endif
+  return true;
+}
+
 bool Preferences::FindRow(sqlite3_stmt* get, const std::string& key) const {
   sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   const int rc = sqlite3_step(get);

@@ -64,6 +64,9 @@ class Preferences {
   // Every row in key order (a recording keeps them so that its replay starts from the same
   // store). A failed read is logged and gives the rows read so far.
   std::vector<Row> Rows() const;
+  // Writes every row in one committed transaction: all of them or, on a failure (logged),
+  // none. A recording's start can hold many rows; one commit each would take minutes.
+  bool SetRows(const std::vector<Row>& rows);
 
   // The store the game uses, a documented singleton. The app opens the real one at start;
   // tests install their own. Without one, an in-memory store is created on first use so

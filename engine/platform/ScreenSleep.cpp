@@ -4,8 +4,6 @@
 
 #include "engine/platform/ServiceSlot.h"
 
-#include <mutex>
-
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/BrowserScreenSleep.h"
 using DefaultScreenSleep = engine::BrowserScreenSleep;

@@ -1,11 +1,10 @@
 // ServiceSlot<T>: the one form of a replaceable platform service (clock,
 // preference store, HTTPS client, URL opener, screen sleep): made on first use
-// by its default maker, replaced by SetInstance (tests, other platforms).
-// Relies on the standard library only.
+// by its default maker, replaced by SetInstance (tests, other platforms). Set
+// and read on the main thread only, so it takes no lock. Relies on the standard library only.
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace engine {
@@ -16,18 +15,13 @@ class ServiceSlot {
   // The current service; `makeDefault` builds one when none is set.
   template <typename MakeDefault>
   T& Get(MakeDefault&& makeDefault) {
-    std::lock_guard lock(mutex_);
     if (!service_) service_ = makeDefault();
     return *service_;
   }
   // Replaces the service; null makes the next Get build the default again.
-  void Set(std::unique_ptr<T> service) {
-    std::lock_guard lock(mutex_);
-    service_ = std::move(service);
-  }
+  void Set(std::unique_ptr<T> service) { service_ = std::move(service); }
 
  private:
-  std::mutex mutex_;
   std::unique_ptr<T> service_;
 };
 

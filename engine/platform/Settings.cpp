@@ -98,7 +98,6 @@ void Settings::LoadFolder(const std::string& dir) {
   for (const auto& file : files)
     for (auto& [key, value] : ReadFile(file)) merged[key] = std::move(value);
 
-  std::lock_guard lock(mutex_);
   for (auto& [key, value] : merged) fileValues_[key] = std::move(value);
 }
 
@@ -112,17 +111,23 @@ void Settings::ApplyEnvironment() {
     if (name.size() > kEnvironmentPrefix.size() && name.starts_with(kEnvironmentPrefix))
       found[std::string(name)] = std::string(text.substr(equals + 1));
   }
-  std::lock_guard lock(mutex_);
   environmentValues_ = std::move(found);
 }
 
 void Settings::Set(const std::string& key, const std::string& value) {
-  std::lock_guard lock(mutex_);
   overrides_[key] = value;
 }
 
+std::optional<std::string> Settings::GetOverride(const std::string& key) const {
+  if (auto it = overrides_.find(key); it != overrides_.end()) return it->second;
+  return std::nullopt;
+}
+
+void Settings::ClearOverride(const std::string& key) {
+  overrides_.erase(key);
+}
+
 std::map<std::string, std::string> Settings::Overridden() const {
-  std::lock_guard lock(mutex_);
   std::map<std::string, std::string> out = overrides_;
   auto fromEnvironment = [&](const std::map<std::string, std::string>& layer) {
     for (const auto& [key, value] : layer) {
@@ -136,6 +141,20 @@ std::map<std::string, std::string> Settings::Overridden() const {
   return out;
 }
 
+std::map<std::string, std::string> Settings::FromEnvironment() const {
+  std::map<std::string, std::string> out;
+  auto known = [&](const std::map<std::string, std::string>& layer) {
+    for (const auto& entry : layer)
+      if (auto it = environmentValues_.find(EnvironmentName(entry.first));
+          it != environmentValues_.end())
+        out[entry.first] = it->second;
+  };
+  known(fileValues_);
+  known(buildDefaults_);
+  known(overrides_);
+  return out;
+}
+
 const std::string* Settings::Find(const std::string& key) const {
   if (auto it = overrides_.find(key); it != overrides_.end()) return &it->second;
   if (auto it = environmentValues_.find(EnvironmentName(key)); it != environmentValues_.end())
@@ -146,23 +165,19 @@ const std::string* Settings::Find(const std::string& key) const {
 }
 
 void Settings::SetBuildDefault(const std::string& key, const std::string& value) {
-  std::lock_guard lock(mutex_);
   buildDefaults_[key] = value;
 }
 
 bool Settings::Has(const std::string& key) const {
-  std::lock_guard lock(mutex_);
   return Find(key) != nullptr;
 }
 
 std::string Settings::GetString(const std::string& key, const std::string& defaultValue) const {
-  std::lock_guard lock(mutex_);
   const std::string* value = Find(key);
   return value ? *value : defaultValue;
 }
 
 int Settings::GetInt(const std::string& key, int defaultValue) const {
-  std::lock_guard lock(mutex_);
   const std::string* value = Find(key);
   if (!value) return defaultValue;
   if (auto parsed = ParseNumber<int>(*value)) return *parsed;
@@ -171,7 +186,6 @@ int Settings::GetInt(const std::string& key, int defaultValue) const {
 }
 
 double Settings::GetFloat(const std::string& key, double defaultValue) const {
-  std::lock_guard lock(mutex_);
   const std::string* value = Find(key);
   if (!value) return defaultValue;
   if (auto parsed = ParseNumber<double>(*value)) return *parsed;
@@ -180,7 +194,6 @@ double Settings::GetFloat(const std::string& key, double defaultValue) const {
 }
 
 bool Settings::GetBool(const std::string& key, bool defaultValue) const {
-  std::lock_guard lock(mutex_);
   const std::string* value = Find(key);
   if (!value) return defaultValue;
   const std::string text = Lower(*value);

@@ -1,9 +1,10 @@
 // Build-time settings: content/Settings/*.json, overridden by the environment, then by the app.
 // Relies on nlohmann_json for the files and the process environment for overrides.
+// Loaded and read on the main thread only, so it takes no lock.
 #pragma once
 
 #include <map>
-#include <mutex>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -23,6 +24,9 @@ class Settings {
   // Snapshot of every AEROLUNE_SETTING_* variable in the environment, replacing the last one.
   void ApplyEnvironment();
   void Set(const std::string& key, const std::string& value);
+  // What Set gave key, if anything; and taking it back, so a session can undo its own.
+  std::optional<std::string> GetOverride(const std::string& key) const;
+  void ClearOverride(const std::string& key);
   // What the build itself says (the preset's development flag, for one): the
   // weakest layer, below the content's files.
   void SetBuildDefault(const std::string& key, const std::string& value);
@@ -38,6 +42,8 @@ class Settings {
   // makes this run's settings differ from the build's and the content's. An environment
   // variable counts only for a key the files, the build or Set know.
   std::map<std::string, std::string> Overridden() const;
+  // The environment's part of Overridden: each key the environment sets, by key.
+  std::map<std::string, std::string> FromEnvironment() const;
 
   // The environment variable that overrides key, e.g. "AEROLUNE_SETTING_NET_CONNECTTIMEOUT".
   static std::string EnvironmentName(const std::string& key);
@@ -48,7 +54,6 @@ class Settings {
  private:
   const std::string* Find(const std::string& key) const;
 
-  mutable std::mutex mutex_;
   std::map<std::string, std::string> fileValues_;
   std::map<std::string, std::string> environmentValues_;  // keyed by environment name
   std::map<std::string, std::string> overrides_;

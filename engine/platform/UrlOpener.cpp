@@ -4,8 +4,6 @@
 
 #include "engine/platform/ServiceSlot.h"
 
-#include <mutex>
-
 #include "engine/platform/UrlOpenerSdl.h"
 
 namespace engine {

@@ -5,7 +5,6 @@
 #include "engine/platform/ServiceSlot.h"
 
 #include <ctime>
-#include <mutex>
 
 #include "engine/platform/SystemClock.h"
 

@@ -26,7 +26,7 @@ namespace aerolune::test {
 namespace {
 
 std::string Screen() {
-  return GameManager::instance->uiManager->currentScreenName();
+  return engine::RefCast<UIManager>(GameManager::instance->uiManager)->currentScreenName();
 }
 
 class AutopilotSeeds : public ::testing::TestWithParam<uint64_t> {};

@@ -59,6 +59,10 @@ TEST_F(ExecutableTest, UsageErrorsExitWithStatus2) {
       {"--window 12by7", ""},
       {"--window 16384x16384 --headless --frames 1", "at most 8192 pixels"},
       {"--window 99999x99999 --headless --frames 1", "at most 8192 pixels"},
+      // The same rule as a recording's screen, so every size accepted replays.
+      {"--window 00x00 --headless --frames 1", "at least 16 and at most 8192 pixels"},
+      {"--window 15x720 --headless --frames 1", "at least 16"},
+      {"--window 640x360x2 --headless --frames 1", "expects WxH"},
       {"--seed -3 --headless --frames 1", "--seed: Value -3 is not an integer"},
       {"--seed 18446744073709551616 --headless --frames 1", "not an integer"},
       {"--setting novalue", ""},

@@ -1,9 +1,11 @@
 // A windowed run recorded at wall-clock frame times replays exactly headless
 // through scripts/replay: the same summary and the same preference rows, over
 // flights on three seeds (one on an upright screen; small windows keep it quick), a shop purchase
-// and an autopilot run. A malformed recording, one from a newer version and a flag that contradicts
-// the recording stop with a file:line error and exit 2. Relies on the built executable, offscreen
-// GL and scripts/replay.
+// and an autopilot run, every digest and the end line checked. A malformed recording, one from
+// another version or other content, and a flag or setting the recording does not have stop with
+// a file:line error and exit 2; a replay that parts from its recording names the frame and both
+// states and exits 1; a recording run killed mid-way replays up to its last whole frame.
+// Relies on the built executable, offscreen GL and scripts/replay.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -16,6 +18,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/content/ContentFingerprint.h"
+#include "engine/platform/Paths.h"
 #include "tests/support/Shell.h"
 
 namespace {
@@ -59,13 +63,27 @@ std::string PreferenceRows(const fs::path& dataDir) {
 }
 
 // The summary as text without the fields that measure the wall clock (frame times, and
-// where each frame fell in the sound device's output) and, for an autopilot run, the
-// pilot's own counters (its replay is the recorded taps).
+// where each frame fell in the sound device's output), for an autopilot run the pilot's own
+// counters (its replay is the recorded taps), and what a replay says of its checks.
 std::string Comparable(nlohmann::json summary) {
   summary.erase("frameTimes");
   summary.erase("audioFrames");
   summary.erase("autopilot");
+  summary.erase("replay");
   return summary.dump(2);
+}
+
+// The header lines a recording of this build and content starts with.
+std::string Header() {
+  static const std::string header = "version " AEROLUNE_VERSION "\ncontent " +
+                                    engine::ContentFingerprint(engine::ContentRoot()) + "\n";
+  return header;
+}
+
+std::string Replace(std::string text, const std::string& what, const std::string& with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
 }
 
 class ReplayFixture : public ::testing::Test {
@@ -162,6 +180,11 @@ TEST_P(ReplayEquality, AWindowedRecordingReplaysHeadlessToTheSameSummaryAndPrefe
   const auto before = nlohmann::json::parse(Read(dir / "recorded.json"));
   const auto after = nlohmann::json::parse(replayed.output);
   EXPECT_EQ(Comparable(after), Comparable(before));
+  // One digest a second of game time, every one matched, and the end line reached.
+  ASSERT_TRUE(after.contains("replay")) << replayed.output;
+  EXPECT_EQ(after["replay"]["digests"].get<int>(), static_cast<int>(before["time"].get<double>()));
+  EXPECT_TRUE(after["replay"]["end"].get<bool>());
+  EXPECT_FALSE(after["replay"]["cutShort"].get<bool>());
   EXPECT_EQ(PreferenceRows(dir / "replayed"), PreferenceRows(dir / "recorded"));
   // What the case is about did happen.
   if (c.before) {
@@ -188,11 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BadCase {
   const char* name;
-  const char* recording;
+  const char* recording;  // "@HEAD@" stands for the version and content lines of this build
   const char* flags;
   int line;
   const char* says;
   bool storeInUse = false;  // the data folder already holds preferences
+  const char* environment = "";
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) {
@@ -203,7 +227,7 @@ class BadRecording : public ReplayFixture, public ::testing::WithParamInterface<
 
 TEST_P(BadRecording, StopsWithTheFileAndLineAndExitStatus2) {
   const BadCase& c = GetParam();
-  const fs::path rec = Write("rec.txt", c.recording);
+  const fs::path rec = Write("rec.txt", Replace(c.recording, "@HEAD@", Header()));
   if (c.storeInUse) {
     const RunResult earlier =
         RunShell(std::string(AEROLUNE_EXE) + " --headless --frames 5 --data-dir " +
@@ -217,32 +241,201 @@ TEST_P(BadRecording, StopsWithTheFileAndLineAndExitStatus2) {
                                     c.flags
                               : "AEROLUNE_EXE=" + std::string(AEROLUNE_EXE) + " " +
                                     AEROLUNE_REPLAY_SCRIPT + " " + rec.string();
-  const RunResult r = RunShell(cmd + " 2>&1");
+  const RunResult r = RunShell(std::string(c.environment) + " " + cmd + " 2>&1");
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_NE(r.output.find(rec.string() + ":" + std::to_string(c.line) + ": "), std::string::npos)
       << r.output;
-  EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(Replace(c.says, "@CONTENT@", Header().substr(Header().size() - 17, 16))),
+            std::string::npos)
+      << r.output;
 }
 
-constexpr const char* kHeader =
-    "version 0.1.0\nseed 5\nwindow 1280x720\nsetting ads.network=none\n";
+constexpr const char* kHeader = "@HEAD@seed 5\nwindow 1280x720\nsetting ads.network=none\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadRecording,
     ::testing::Values(
-        BadCase{"MalformedDt", "version 0.1.0\n0 dt 0.016\n1 dt fast\n", "", 3, "must be a number"},
-        BadCase{"NegativeDt", "0 dt -0.016\n", "", 1, "from 0 to 1 seconds"},
+        BadCase{"MalformedDt", "@HEAD@0 dt 0.016\n1 dt fast\n", "", 4, "must be a number"},
+        BadCase{"NegativeDt", "0 dt -0.016\n", "", 1, "above 0 and at most 1 second"},
+        BadCase{"NoTimeDt", "@HEAD@0 dt 0\n", "", 3, "above 0 and at most 1 second"},
         BadCase{"NewerVersion", "# from the future\nversion 99.0.0\n0 dt 0.016\n", "", 2,
-                "newer than this one"},
-        BadCase{"ContradictedSeed", kHeader, "--seed 6", 2, "--seed 6 contradicts it"},
-        BadCase{"ContradictedSetting", kHeader, "--setting ads.network=local", 4,
+                "recorded by aerolune 99.0.0, but this is aerolune " AEROLUNE_VERSION},
+        BadCase{"OlderVersion", "version 0.0.1\n0 dt 0.016\n", "", 1,
+                "recorded by aerolune 0.0.1, but this is aerolune " AEROLUNE_VERSION},
+        BadCase{"OtherContent", "version " AEROLUNE_VERSION "\ncontent 0000000000000000\n", "", 2,
+                "recorded with content 0000000000000000, but this content is @CONTENT@"},
+        BadCase{"NoContentLine", "version " AEROLUNE_VERSION "\n0 dt 0.016\n", "", 1,
+                "has no 'content' line"},
+        BadCase{"ContradictedSeed", kHeader, "--seed 6", 3, "--seed 6 contradicts it"},
+        BadCase{"ContradictedSetting", kHeader, "--setting ads.network=local", 5,
                 "--setting ads.network=local contradicts it"},
-        BadCase{"ContradictedWindow", kHeader, "--window 800x600", 3,
+        BadCase{"SettingNotRecorded", kHeader, "--setting net.totalTimeout=9", 1,
+                "does not set net.totalTimeout; --setting net.totalTimeout=9 would change the run"},
+        BadCase{"EnvironmentNotRecorded", kHeader, "", 1,
+                "the environment's AEROLUNE_SETTING_NET_TOTALTIMEOUT=9 would change the run", false,
+                "AEROLUNE_SETTING_NET_TOTALTIMEOUT=9"},
+        // A key only the code knows a default for counts too.
+        BadCase{"EnvironmentNotRecordedCodeDefault", kHeader, "", 1,
+                "does not set store.address; the environment's AEROLUNE_SETTING_STORE_ADDRESS=x",
+                false, "AEROLUNE_SETTING_STORE_ADDRESS=x"},
+        BadCase{"EnvironmentContradicts", kHeader, "", 5,
+                "the environment's AEROLUNE_SETTING_ADS_NETWORK=local contradicts it", false,
+                "AEROLUNE_SETTING_ADS_NETWORK=local"},
+        BadCase{"Autopilot", kHeader, "--autopilot", 1, "--autopilot would fly"},
+        BadCase{"ContradictedWindow", kHeader, "--window 800x600", 4,
                 "--window 800x600 contradicts"},
+        // The command line's limit holds for the recording's screen too.
+        BadCase{"HugeWindow", "@HEAD@window 16384x16384\n", "", 3, "at most 8192 pixels"},
+        BadCase{"NoWindow", "@HEAD@window 00x00\n", "", 3, "at least 16"},
         BadCase{"ContradictedDt", "0 dt 0.02\n", "--dt 0.01", 1, "--dt 0.01 contradicts it"},
         // The player's own store is never overwritten by a replay.
-        BadCase{"StoreInUse", "version 0.1.0\npref Gems int 5\n", "", 2,
+        BadCase{"StoreInUse", "@HEAD@pref Gems int 5\n", "", 3,
                 "other saved preferences than the data folder holds", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A flight recorded headless (quick, and the same on every run), then replayed.
+class RecordedFlight : public ReplayFixture {
+ protected:
+  void SetUp() override {
+    ReplayFixture::SetUp();
+    const RunResult r =
+        RunShell(std::string(AEROLUNE_EXE) + " --headless --seed 21 --frames 400 --data-dir " +
+                 (dir / "recorded").string() + " --input " + Write("script.txt", kFlight).string() +
+                 " --record " + (dir / "rec.txt").string() + " 2>&1");
+    ASSERT_EQ(r.status, 0) << r.output;
+    recording = Read(dir / "rec.txt");
+  }
+  // Each replay starts from an empty data folder, as a recording wants.
+  RunResult Replay(const std::string& text) {
+    fs::remove_all(dir / "replayed");
+    const fs::path edited = Write("edited.txt", text);
+    return RunShell(std::string(AEROLUNE_EXE) + " --headless --data-dir " +
+                    (dir / "replayed").string() + " --input " + edited.string() + " --summary " +
+                    (dir / "replayed.json").string() + " 2>&1");
+  }
+  std::string recording;
+};
+
+// The first frame at or after `from` with a digest line in the recording.
+int DigestFrameFrom(const std::string& recording, int from) {
+  std::istringstream lines(recording);
+  std::string line;
+  while (std::getline(lines, line)) {
+    int frame = -1;
+    char word[16] = {};
+    if (std::sscanf(line.c_str(), "%d %15s", &frame, word) == 2 && std::string(word) == "digest" &&
+        frame >= from)
+      return frame;
+  }
+  return -1;
+}
+
+TEST_F(RecordedFlight, AReplayThatPartsFromItsRecordingNamesTheFrameAndBothStatesAndExits1) {
+  ASSERT_NE(recording.find(" digest score="), std::string::npos) << recording;
+  ASSERT_NE(recording.find("400 end score="), std::string::npos) << recording;
+  const RunResult same = Replay(recording);
+  ASSERT_EQ(same.status, 0) << same.output;
+
+  struct Case {
+    const char* name;
+    std::string edited;
+    int frame;  // where the replay must part; -1: the first digest after the edit
+    int editedFrame;
+  };
+  const int firstDigest = DigestFrameFrom(recording, 0);
+  const std::string digestAt = " " + std::to_string(firstDigest) + " digest score=";
+  std::string digestEdited = recording;
+  const size_t at = digestEdited.find("\n" + std::to_string(firstDigest) + " digest score=");
+  ASSERT_NE(at, std::string::npos);
+  digestEdited.replace(digestEdited.find("score=", at) + 6, 1, "9");
+  std::string endEdited = recording;
+  endEdited.replace(endEdited.find("400 end score=") + 14, 1, "9");
+  const Case cases[] = {
+      {"DigestEdited", digestEdited, firstDigest, 0},
+      {"EndEdited", endEdited, 400, 0},
+      // The long hold into the ceiling starts later: the helicopter flies elsewhere.
+      {"InputMoved", Replace(recording, "\n120 press ", "\n140 press "), -1, 120},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.edited, recording) << c.name;
+    const RunResult r = Replay(c.edited);
+    EXPECT_EQ(r.status, 1) << c.name << "\n" << r.output;
+    const int frame = c.frame >= 0 ? c.frame : DigestFrameFrom(recording, c.editedFrame);
+    EXPECT_NE(r.output.find("parts from the recording at frame " + std::to_string(frame) +
+                            ": the recording has 'score="),
+              std::string::npos)
+        << c.name << "\n"
+        << r.output;
+    EXPECT_NE(r.output.find("the replay 'score="), std::string::npos) << c.name;
+    const auto summary = nlohmann::json::parse(Read(dir / "replayed.json"));
+    EXPECT_TRUE(summary["replay"]["diverged"].get<bool>()) << c.name;
+    EXPECT_FALSE(summary["replay"]["end"].get<bool>()) << c.name;
+  }
+  // The replay script still prints the summary that says so, and passes the status on.
+  const RunResult script =
+      RunShell("AEROLUNE_EXE=" + std::string(AEROLUNE_EXE) + " " + AEROLUNE_REPLAY_SCRIPT + " " +
+               Write("edited.txt", digestEdited).string() + " 2>/dev/null");
+  EXPECT_EQ(script.status, 1) << script.output;
+  EXPECT_TRUE(nlohmann::json::parse(script.output)["replay"]["diverged"].get<bool>());
+}
+
+TEST_F(RecordedFlight, ARecordingCutShortReplaysItsWholeFramesAndSaysSo) {
+  // The file as a crash or a full disk leaves it: no end line, the last line maybe half.
+  const size_t end = recording.find("400 end ");
+  ASSERT_NE(end, std::string::npos);
+  const size_t cut = recording.find("\n300 dt ");
+  ASSERT_NE(cut, std::string::npos);
+  struct Case {
+    std::string text;
+    int frames;
+  };
+  const Case cases[] = {
+      {recording.substr(0, end), 399},      // its last frame may be half there
+      {recording.substr(0, cut + 9), 300},  // "300 dt 0": frame 300 begun, 299 whole
+      {recording.substr(0, cut + 1), 299},  // ends after frame 299's lines
+  };
+  for (const auto& [text, frames] : cases) {
+    const RunResult r = Replay(text);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("it was cut short"), std::string::npos) << r.output;
+    const auto summary = nlohmann::json::parse(Read(dir / "replayed.json"));
+    EXPECT_TRUE(summary["replay"]["cutShort"].get<bool>());
+    EXPECT_FALSE(summary["replay"]["diverged"].get<bool>());
+    EXPECT_GE(summary["replay"]["digests"].get<int>(), 4);
+    EXPECT_EQ(summary["frames"].get<int>(), frames);
+  }
+}
+
+TEST_F(ReplayFixture, ARecordingRunKilledMidWayReplaysUpToItsLastWholeFrame) {
+  // Headless and autopilot, so the run is busy in its frames when the kill comes.
+  const fs::path rec = dir / "rec.txt";
+  const RunResult killed = RunShell(
+      std::string(AEROLUNE_EXE) + " --headless --autopilot --seed 3 --frames 100000000 " +
+      "--data-dir " + (dir / "recorded").string() + " --record " + rec.string() +
+      " >/dev/null 2>&1 & pid=$!; for i in $(seq 600); do "
+      "[ \"$(cat " +
+      rec.string() +
+      " 2>/dev/null | grep -c ' digest ')\" -ge 30 ] && break; sleep 0.05; done; kill -9 $pid; "
+      "wait $pid 2>/dev/null; echo $?");
+  ASSERT_NE(killed.output.find("137"), std::string::npos) << killed.output;
+  const std::string text = Read(rec);
+  ASSERT_EQ(text.find(" end "), std::string::npos);
+
+  const RunResult replayed =
+      RunShell("AEROLUNE_EXE=" + std::string(AEROLUNE_EXE) + " " + AEROLUNE_REPLAY_SCRIPT + " " +
+               rec.string() + " " + (dir / "replayed").string() + " 2>&1 >/dev/null");
+  EXPECT_EQ(replayed.status, 0) << replayed.output;
+  EXPECT_NE(replayed.output.find("it was cut short"), std::string::npos) << replayed.output;
+  const auto summary =
+      nlohmann::json::parse(RunShell("AEROLUNE_EXE=" + std::string(AEROLUNE_EXE) + " " +
+                                     AEROLUNE_REPLAY_SCRIPT + " " + rec.string() + " 2>/dev/null")
+                                .output);
+  EXPECT_GE(summary["replay"]["digests"].get<int>(), 30);
+  EXPECT_FALSE(summary["replay"]["diverged"].get<bool>());
+  // Every frame the file holds but its last, which may have been half written.
+  const size_t lastDt = text.rfind(" dt ");
+  const int lastFrame = std::stoi(text.substr(text.rfind('\n', lastDt) + 1));
+  EXPECT_EQ(summary["frames"].get<int>(), lastFrame);
+}
 
 }  // namespace

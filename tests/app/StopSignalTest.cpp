@@ -123,7 +123,7 @@ TEST(StopSignalTest, ASignalEndsTheRunAsAQuitWouldAndTheStatusNamesIt) {
     const std::string recording = ReadText(dir / "run.txt");
     ASSERT_FALSE(recording.empty());
     EXPECT_EQ(recording.back(), '\n') << "the recording was cut mid-line";
-    EXPECT_NE(recording.find("\n" + std::to_string(frames) + " quit\n"), std::string::npos)
+    EXPECT_NE(recording.find("\n" + std::to_string(frames) + " end "), std::string::npos)
         << "the recording does not end where the run did, frame " << frames;
 
     // The store was closed as after a quit: it opens cleanly, the folder is free again.

@@ -12,12 +12,6 @@
 #include <vector>
 
 #include "app/Registration.h"
-#include "customization/HelicopterSkin.h"
-#include "customization/ParticlePlayer.h"
-#include "customization/ParticleTrail.h"
-#include "customization/Skin.h"
-#include "customization/SpinBehaviour.h"
-#include "customization/Trail.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Scene.h"
@@ -29,7 +23,13 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/HelicopterSkin.h"
+#include "game/ParticlePlayer.h"
+#include "game/ParticleTrail.h"
 #include "game/PlayerController.h"
+#include "game/SpinBehaviour.h"
+#include "rules/Skin.h"
+#include "rules/Trail.h"
 
 namespace aerolune::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/platform/FixedClock.h"
 #include "engine/platform/WallClock.h"
-#include "game/DateStamp.h"
+#include "rules/DateStamp.h"
 #include "tests/game/GameFixture.h"
 
 namespace aerolune::test {

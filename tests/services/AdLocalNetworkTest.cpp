@@ -237,7 +237,7 @@ TEST_F(LocalNetworkGame, ADoublingIsPaidByTheNetworksVideoWhileItsOverlayTakesTh
   ASSERT_NE(engine::LocalAdNetwork::Current(), nullptr);
   world->Step(2);
   GameManager* gm = GameManager::instance.Get();
-  UIManager* ui = gm->uiManager.Get();
+  UIManager* ui = engine::RefCast<UIManager>(gm->uiManager).Get();
   AdHelper* ads = ThirdPartyHelper::instance->adHelper();
   ASSERT_TRUE(world->StepUntil([&] { return ads->IsLoaded(ads->FirstRewardedVideoUnit()); }, 60));
   EXPECT_TRUE(ads->IsLoaded(ads->FirstInterstitialUnit()));

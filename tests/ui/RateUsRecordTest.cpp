@@ -7,7 +7,7 @@
 
 #include "engine/platform/FixedClock.h"
 #include "engine/platform/Preferences.h"
-#include "game/DateStamp.h"
+#include "rules/DateStamp.h"
 #include "ui/RateUsRecord.h"
 
 namespace {

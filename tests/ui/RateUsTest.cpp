@@ -14,9 +14,9 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Button.h"
-#include "game/DateStamp.h"
+#include "rules/DateStamp.h"
+#include "rules/RateUsPacing.h"
 #include "tests/ui/UiWorld.h"
-#include "ui/RateUsPacing.h"
 #include "ui/StorePage.h"
 
 namespace aerolune::test {

@@ -13,12 +13,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/ui/UiWorld.h"
+#include "ui/ScreenTemplates.h"
 
 namespace aerolune::test {
 namespace {
 
 struct ScreenCase {
-  const char* path;
+  ScreenTemplate screen;
   // Elements that must show; those marked apart must not overlap each other.
   std::vector<std::string> apart;
   std::vector<std::string> present;
@@ -26,26 +27,39 @@ struct ScreenCase {
 
 const std::vector<ScreenCase>& Cases() {
   static const std::vector<ScreenCase> cases = {
-      {"Main Menu",
+      {ScreenTemplate::MainMenu,
        {"Title", "Best", "TapToStart", "Buttons", "Panel", "Preview"},
        {"Buttons/Settings", "Buttons/Customize", "Buttons/Leaderboards", "Panel/StartTimeDisplay",
         "Panel/RingToggle", "Best/Value"}},
-      {"Game Screen",
+      {ScreenTemplate::GameScreen,
        {"Score", "PauseButton", "RingMessage"},
        {"RingMessage/Word", "RingMessage/Number"}},
-      {"Game Over",
+      {ScreenTemplate::GameOver,
        {"Title", "Card", "Revive", "DoubleGems", "TapHint"},
        {"Score", "Best Score", "Revive/Timer", "Revive/Button", "DoubleGems/Button",
         "DoubleGems/GemsCollected"}},
-      {"Pause", {"Title", "Resume", "Caption"}, {}},
-      {"Continue", {"Title", "Resume", "Caption"}, {}},
-      {"Confirmation", {"Panel"}, {"Panel/Confirm", "Panel/Cancel", "Panel/Message"}},
-      {"Rate Us", {"Dialog"}, {"Dialog/Buttons/Accept", "Dialog/Buttons/Decline", "Dialog/Title"}},
-      {"Customize Screen",
+      {ScreenTemplate::Pause, {"Title", "Resume", "Caption"}, {}},
+      {ScreenTemplate::Continue, {"Title", "Resume", "Caption"}, {}},
+      {ScreenTemplate::Confirmation, {"Panel"}, {"Panel/Confirm", "Panel/Cancel", "Panel/Message"}},
+      {ScreenTemplate::RateUs,
+       {"Dialog"},
+       {"Dialog/Buttons/Accept", "Dialog/Buttons/Decline", "Dialog/Title"}},
+      {ScreenTemplate::Customize,
        {"Title", "Exit", "Tabs", "Page BODY"},
        {"Preview", "Page BODY/Content"}},
   };
   return cases;
+}
+
+// A screen's name is read by the summary, the autopilot and scripted clicks; the template's root
+// carries the same name, so a click path that starts with it finds the screen.
+TEST_F(UiWorld, EveryListedScreenTemplateLoadsUnderItsOwnName) {
+  for (size_t i = 0; i < kScreenTemplatePaths.size(); ++i) {
+    const ScreenTemplate screen = static_cast<ScreenTemplate>(i);
+    auto prefab = engine::Resources::Load<engine::Prefab>(ScreenTemplatePath(screen));
+    ASSERT_NE(prefab, nullptr) << ScreenTemplatePath(screen);
+    EXPECT_EQ(prefab->root().name(), ScreenName(screen)) << ScreenTemplatePath(screen);
+  }
 }
 
 bool Overlap(const engine::UIRect& a, const engine::UIRect& b) {
@@ -70,8 +84,9 @@ TEST_F(ScreenLayout, KeyElementsFitLandscapeAndPortrait) {
     int w, h;
   } sizes[] = {{1920, 1080}, {1080, 1920}, {2400, 1080}, {1080, 2400}, {1280, 720}};
   for (const ScreenCase& c : Cases()) {
-    auto prefab = engine::Resources::Load<engine::Prefab>(std::string("Prefabs/UI/") + c.path);
-    ASSERT_NE(prefab, nullptr) << c.path;
+    const std::string name(ScreenName(c.screen));
+    auto prefab = engine::Resources::Load<engine::Prefab>(ScreenTemplatePath(c.screen));
+    ASSERT_NE(prefab, nullptr) << name;
     engine::GameObject& screen =
         world->scene().Instantiate(prefab->root(), &canvasObject.transform());
     screen.transform().SetAsFirstSibling();
@@ -80,7 +95,7 @@ TEST_F(ScreenLayout, KeyElementsFitLandscapeAndPortrait) {
       canvas.Layout(size.w, size.h);
       const engine::UIRect whole{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
       const std::string where =
-          std::string(c.path) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+          name + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
       std::vector<std::string> all = c.apart;
       all.insert(all.end(), c.present.begin(), c.present.end());
       for (const std::string& name : all) {
@@ -97,7 +112,7 @@ TEST_F(ScreenLayout, KeyElementsFitLandscapeAndPortrait) {
           EXPECT_FALSE(Overlap(a, Element(screen, c.apart[j])->screenRect()))
               << where << ": " << c.apart[i] << " covers " << c.apart[j];
         // The dialogs lie over the whole screen, gem counter included, by design.
-        if (std::string(c.path) != "Confirmation" && std::string(c.path) != "Rate Us") {
+        if (c.screen != ScreenTemplate::Confirmation && c.screen != ScreenTemplate::RateUs) {
           EXPECT_FALSE(Overlap(a, Element(overlay, "GemCounter")->screenRect()))
               << where << ": " << c.apart[i] << " lies under the gem counter";
         }

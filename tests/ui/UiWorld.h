@@ -26,7 +26,7 @@ class UiWorld : public ::testing::Test {
     world->Step(2);
     gm = GameManager::instance.Get();
     ASSERT_NE(gm, nullptr);
-    ui = gm->uiManager.Get();
+    ui = engine::RefCast<UIManager>(gm->uiManager).Get();
     ASSERT_NE(ui, nullptr);
   }
   void TearDown() override {

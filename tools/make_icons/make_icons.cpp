@@ -15,9 +15,6 @@
 #include <glm/glm.hpp>
 
 #include "app/Registration.h"
-#include "customization/Skin.h"
-#include "customization/SkinBehaviour.h"
-#include "customization/Trail.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -27,6 +24,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/WindowBackend.h"
+#include "game/SkinBehaviour.h"
+#include "rules/Skin.h"
+#include "rules/Trail.h"
 
 namespace {
 

@@ -35,7 +35,7 @@ TEST(InputScriptLines, EveryLineFormReadsBackToItself) {
            "6 resume",
            "7 quit",
            "8 dt 0.016666668",
-           "8 dt 0",
+           "8 dt 1e-06",
            "9 touch-down -4294967295 0.3 0.4",
            "9 touch-move 12 1.25 -0.5",  // a drag held past the screen's edge
            "9 touch-up 12 0.5 0.5",
@@ -44,6 +44,8 @@ TEST(InputScriptLines, EveryLineFormReadsBackToItself) {
            "10 mouse-move 0.4663250366032211 0.1",
            "11 text a\\x20b\\x23c\\x5c\\xc3\\xa9",
            "12 release-all",
+           "13 digest score=4 gems=20 player=-1.5,0.25 streak=0 corridor=00ff00ff00ff00ff",
+           "14 end score=4 gems=20 player=- streak=0 corridor=00ff00ff00ff00ff",
        }) {
     const InputScript script = InputScript::Parse(line, "case.txt");
     ASSERT_EQ(script.events().size(), 1u) << line;
@@ -63,6 +65,7 @@ TEST(InputScriptLines, TextEscapesCarryAnyBytes) {
 TEST(InputScriptLines, HeaderLinesReadBackAndFrameTimesAreFound) {
   const std::string header =
       "version 0.1.0\n"
+      "content 0123456789abcdef\n"
       "seed 18446744073709551615\n"
       "window 2400x1080\n"
       "clock 1798217573941 -18000\n"
@@ -73,9 +76,9 @@ TEST(InputScriptLines, HeaderLinesReadBackAndFrameTimesAreFound) {
       "pref Dash text \\x2d\n"
       "pref Odd\\x20key text a\\x20b\\x23\n";
   const InputScript script = InputScript::Parse(
-      "# recorded\n" + header + "0 dt 0.25\n0 press 0.5 0.5\n2 dt 0.125\n", "rec.txt");
+      "# recorded\n" + header + "0 dt 0.25\n0 press 0.5 0.5\n2 dt 0.125\n3 end s\n", "rec.txt");
   EXPECT_EQ(InputScript::Format(script.header()), header);
-  EXPECT_EQ(script.header().seed->line, 3);
+  EXPECT_EQ(script.header().seed->line, 4);
   ASSERT_EQ(script.header().settings.size(), 2u);
   EXPECT_EQ(script.header().settings[0].value.second, "https://x.example/a b#c");
   ASSERT_EQ(script.header().preferences.size(), 4u);
@@ -97,8 +100,10 @@ TEST(InputScriptLines, MalformedLinesNameFileAndLine) {
   };
   for (const Case& c : {
            Case{"0 dt abc", "case.txt:1:", "duration must be a number"},
-           Case{"0 dt -0.5", "case.txt:1:", "from 0 to 1 seconds"},
-           Case{"0 dt 2", "case.txt:1:", "from 0 to 1 seconds"},
+           Case{"0 dt -0.5", "case.txt:1:", "above 0 and at most 1 second"},
+           Case{"0 dt 2", "case.txt:1:", "above 0 and at most 1 second"},
+           Case{"0 dt 0", "case.txt:1:", "above 0 and at most 1 second"},
+           Case{"0 dt -0", "case.txt:1:", "above 0 and at most 1 second"},
            Case{"0 dt nan", "case.txt:1:", "must be a number"},
            Case{"0 dt inf", "case.txt:1:", "must be a number"},
            Case{"0 dt", "case.txt:1:", "'dt' takes"},
@@ -107,9 +112,32 @@ TEST(InputScriptLines, MalformedLinesNameFileAndLine) {
            Case{"0 press 0.5 0.5\nseed 3", "case.txt:2:", "before the first event"},
            Case{"seed 1\nseed 2", "case.txt:2:", "second 'seed' line (the first is line 1)"},
            Case{"seed x", "case.txt:1:", "whole number"},
-           Case{"window 0x5", "case.txt:1:", "above 0"},
+           // The command line's own limits: a size it refuses never replays either.
+           Case{"window 0x5", "case.txt:1:", "at least 16 and at most 8192 pixels"},
+           Case{"window 00x00", "case.txt:1:", "at least 16 and at most 8192 pixels"},
+           Case{"window 16384x16384", "case.txt:1:", "at most 8192 pixels"},
+           Case{"window 100000x100000", "case.txt:1:", "at most 8192 pixels"},
+           Case{"window +800x600", "case.txt:1:", "WxH"},
            Case{"window 800", "case.txt:1:", "WxH"},
            Case{"clock 1", "case.txt:1:", "'clock' takes"},
+           // Readings a time point cannot hold, or no place on Earth keeps.
+           Case{"clock 9223372036854775808 0", "case.txt:1:", "the clock must be a whole number"},
+           Case{"clock -9223372036854775808 0", "case.txt:1:", "clock must be from 0 to"},
+           Case{"clock 9223372036854775807 0", "case.txt:1:", "clock must be from 0 to"},
+           Case{"clock 1000000000000000 0", "case.txt:1:", "clock must be from 0 to"},
+           Case{"clock -2208988800000 0", "case.txt:1:", "clock must be from 0 to"},  // 1900
+           Case{"clock 1798217573941 9223372036854775807",
+                "case.txt:1:", "UTC offset must be from -64800 to 64800"},
+           Case{"clock 1798217573941 -9223372036854775808", "case.txt:1:", "UTC offset must be"},
+           Case{"content 0123", "case.txt:1:", "16 hex digits"},
+           Case{"content 0123456789ABCDEF", "case.txt:1:", "16 hex digits"},
+           Case{"setting a=1\nsetting a=1",
+                "case.txt:2:", "second setting of a (the first is line 1)"},
+           Case{"pref Gems int 1\npref Gems text x", "case.txt:2:", "second 'pref' line for Gems"},
+           Case{"0 end s\n0 quit", "case.txt:2:", "'end' (line 1) is the last line"},
+           Case{"5 quit\n3 end s", "case.txt:2:", "'end' at frame 3 comes before line 1's frame 5"},
+           Case{"0 end", "case.txt:1:", "'end' takes"},
+           Case{"0 digest a\n0 digest a", "case.txt:2:", "frame 0 already has a digest (line 1)"},
            Case{"setting =v", "case.txt:1:", "KEY=VALUE"},
            Case{"pref Gems float 1.5", "case.txt:1:", "'int' or 'text'"},
            Case{"pref Gems int many", "case.txt:1:", "whole number"},
@@ -259,12 +287,20 @@ TEST(InputRecording, AWindowRunSeesTheMousePixelsThePlayerMade) {
   }
 }
 
-TEST(InputRecording, TheRecorderWritesHeaderFrameTimesEventsAndAClosingQuit) {
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(InputRecording, TheRecorderWritesEachFrameWholeAsItEndsAndClosesWithTheEndLine) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / fmt::format("aerolune-rec-{}.txt", ::getpid());
   Input::Reset();
   ScriptHeader header;
   header.seed = {{42, 0}};
+  std::vector<std::string> afterFrame;  // the file as each frame ended
   {
     InputRecorder recorder(path.string(), header);
     for (int f = 0; f < 3; ++f) {
@@ -272,23 +308,66 @@ TEST(InputRecording, TheRecorderWritesHeaderFrameTimesEventsAndAClosingQuit) {
       Input::BeginFrame();
       Input::ApplyScript(f);
       if (f == 1) Input::PressPointer({640.0f, 360.0f});
+      if (f == 2) recorder.Digest(f, "score=1 gems=2");
+      recorder.EndFrame();
+      afterFrame.push_back(ReadFile(path));
     }
-    recorder.Finish(3);
+    recorder.Finish(3, "score=1 gems=3");
     Input::PressPointer({0.0f, 0.0f});  // after the end: not written
+    EXPECT_FALSE(recorder.failed());
   }
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::string text = ReadFile(path);
   std::filesystem::remove(path);
-  EXPECT_EQ(text.str(),
-            "# Recorded input: replay it with --input\n"
-            "seed 42\n"
-            "0 dt 0.5\n"
-            "1 dt 0.25\n"
-            "1 press 0.5 0.5\n"
-            "2 dt 0.16666667\n"
-            "3 quit\n");
-  EXPECT_THROW(InputRecorder("/no/such/dir/rec.txt", header), std::runtime_error);
+  const std::string frames[] = {"# Recorded input: replay it with --input\nseed 42\n0 dt 0.5\n",
+                                "1 dt 0.25\n1 press 0.5 0.5\n",
+                                "2 dt 0.16666667\n2 digest score=1 gems=2\n"};
+  EXPECT_EQ(afterFrame[0], frames[0]);
+  EXPECT_EQ(afterFrame[1], frames[0] + frames[1]);
+  EXPECT_EQ(afterFrame[2], frames[0] + frames[1] + frames[2]);
+  EXPECT_EQ(text, afterFrame[2] + "3 end score=1 gems=3\n");
+}
+
+TEST(InputRecording, ARecordingThatCannotBeWrittenSaysSo) {
+  Input::Reset();
+  EXPECT_THROW(InputRecorder("/no/such/dir/rec.txt", ScriptHeader{}), std::runtime_error);
+  // A full disk takes the open but not the header.
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_THROW(InputRecorder("/dev/full", ScriptHeader{}), std::runtime_error);
+  }
+}
+
+// A recording (a "version" line) that stops before its end line keeps only the frames before
+// the last it names: the last may have been half written when the run stopped.
+TEST(InputRecording, ARecordingWithoutItsEndLineKeepsItsWholeFrames) {
+  const std::string head = "version 0.1.0\n0 dt 0.1\n0 press 0.5 0.5\n1 dt 0.1\n1 release\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool cut;
+    int wholeFrames;  // when cut
+    size_t events;
+  };
+  const Case cases[] = {
+      {"ended", head + "2 end s\n", false, 0, 5},
+      {"cutInsideTheEndLine", head + "2 end s", true, 2, 4},
+      {"killedBetweenFrames", head, true, 1, 2},
+      {"cutInsideALine", head + "2 dt 0.", true, 2, 4},  // frame 2 begun: 1 is whole
+      {"cutInsideAPosition", head + "2 dt 0.1\n2 press 0.5 0.", true, 2, 4},
+      {"cutInsideTheFrameNumber", head + "2", true, 1, 2},  // frame 2 or 20? 1 is sure
+      {"headerOnly", "version 0.1.0\nseed 3\n", true, 0, 0},
+      // A hand-written script is no recording: its last line needs no newline.
+      {"script", "0 press 0.5 0.5\n1 release", false, 0, 2},
+  };
+  for (const Case& c : cases) {
+    const InputScript s = InputScript::Parse(c.text, "rec.txt");
+    EXPECT_EQ(s.cutShort(), c.cut) << c.name;
+    if (c.cut) {
+      EXPECT_EQ(s.wholeFrames(), c.wholeFrames) << c.name;
+      for (const ScriptEvent& e : s.events()) EXPECT_LT(e.frame, c.wholeFrames) << c.name;
+    }
+    EXPECT_EQ(s.events().size(), c.events) << c.name;
+    EXPECT_EQ(s.end() != nullptr, !c.cut && c.text != cases[7].text) << c.name;
+  }
 }
 
 }  // namespace

@@ -174,17 +174,24 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"0 release now", "demo.txt:1: 'release' takes no arguments"},
         MalformedCase{"0 click", "demo.txt:1: 'click' takes the path"},
         MalformedCase{"0 quit\n1 pause\n2 resume 3", "demo.txt:3: 'resume' takes"},
-        // A tap's release lands on the next frame, which must still be an int.
+        // A tap's release lands on the next frame, which a script must still be able to name.
         MalformedCase{"2147483647 tap 0.5 0.5",
                       "demo.txt:1: frame must be a whole number from 0 to 2147483646"},
+        MalformedCase{"2147483646 tap 0.5 0.5",
+                      "demo.txt:1: 'tap' ends a frame later, so frame 2147483645 is the last"},
+        MalformedCase{"2147483646 key Space",
+                      "demo.txt:1: 'key' ends a frame later, so frame 2147483645 is the last"},
         MalformedCase{"2147483648 quit", "demo.txt:1: frame must be a whole number"},
         // Bytes of a binary file are quoted escaped, never raw.
         MalformedCase{"0 \x1b[2J\x7f\xff", "demo.txt:1: unknown action '\\x1b[2J\\x7f\\xff'"}));
 
-TEST(InputScript, TheLastFreeFrameStillTaps) {
-  const InputScript s = InputScript::Parse("2147483646 tap 0.5 0.5", "edge.txt");
-  ASSERT_EQ(s.events().size(), 2u);
-  EXPECT_EQ(s.events()[1].frame, 2147483647);
+TEST(InputScript, TheLastFramesStillTapAndTheReleaseReadsBack) {
+  const InputScript s =
+      InputScript::Parse("2147483645 tap 0.5 0.5\n2147483646 release-key P", "edge.txt");
+  ASSERT_EQ(s.events().size(), 3u);
+  EXPECT_EQ(s.events()[1].frame, 2147483646);
+  // What a recorder writes of the release must be a line the parser takes.
+  EXPECT_NO_THROW(InputScript::Parse(InputScript::Format(s.events()[1]), "again.txt"));
 }
 
 TEST(InputScript, LoadReportsTheFilesPath) {
