@@ -121,6 +121,15 @@ BENCHMARK(BM_Startup)
     ->Iterations(1)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
+    // A shared machine is noisy: the spread is part of the figure.
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                          return *std::min_element(v.begin(), v.end());
+                        })
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) {
+                          return *std::max_element(v.begin(), v.end());
+                        })
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
