@@ -15,6 +15,7 @@
 #include <functional>
 #include <tuple>
 
+#include "app/LanguageChoice.h"
 #include "app/Registration.h"
 #include "app/Replay.h"
 #include "app/RunSummary.h"
@@ -33,14 +34,17 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/PreferredLocales.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Localization.h"
 #include "game/RequiredResources.h"
 #include "game/RunDigest.h"
+#include "rules/SavedKeys.h"
 
 namespace aerolune {
 
@@ -208,6 +212,35 @@ nlohmann::json GameSession::Summary() const {
   return summary;
 }
 
+namespace {
+
+// A setting given by name that nothing reads would silently change nothing, and a safe area
+// that does not parse would be dropped just as silently: both stop the start.
+bool CheckSettings(const Options& o) {
+  auto& settings = engine::Settings::Instance();
+  for (const auto& [key, value] : o.settings) {
+    if (settings.Known(key)) continue;
+    std::string known;
+    for (const std::string& k : settings.KnownKeys()) known += (known.empty() ? "" : ", ") + k;
+    engine::Log::Errorf("Unknown setting '{}' in --setting {}={}; the settings are: {}", key, key,
+                        value, known);
+    return false;
+  }
+  const std::string safeArea = settings.GetString(kSafeAreaSetting, "0,0,0,0");
+  const auto insets = engine::Canvas::ParseSafeArea(safeArea);
+  if (!insets) {
+    engine::Log::Errorf(
+        "Setting {}: '{}' is not four insets in pixels, left,top,right,bottom (such as "
+        "0,90,0,40)",
+        kSafeAreaSetting, safeArea);
+    return false;
+  }
+  engine::Canvas::SetSafeArea(*insets);
+  return true;
+}
+
+}  // namespace
+
 int GameSession::Start(const Options& o) {
   if (const int status = Prepare(o)) return status;
   return Begin();
@@ -252,6 +285,7 @@ int GameSession::Prepare(const Options& o) {
   };
   for (const auto& s : header.settings) set(s.value.first, s.value.second);
   for (const auto& [key, value] : o.settings) set(key, value);
+  if (!CheckSettings(o)) return Fail(2);
 
   const uint64_t seed =
       o.seed ? *o.seed
@@ -287,6 +321,7 @@ int GameSession::Prepare(const Options& o) {
   WireFrameStages();
   engine::SceneFile file;
   try {
+    engine::Localization::Instance().Load("Strings");
     PreloadTemplates("Prefabs");
     // Fonts are otherwise opened at the first text drawn, which a headless run never does.
     engine::Resources::LoadAll<engine::Font>("Fonts");
@@ -302,7 +337,7 @@ int GameSession::Prepare(const Options& o) {
         engine::Log::Errorf("Required resource missing: {}", path);
       return Fail(1);
     }
-  } catch (const engine::ContentError& e) {
+  } catch (const std::exception& e) {
     engine::Log::Error(e.what());
     return Fail(1);
   }
@@ -322,6 +357,12 @@ int GameSession::Begin() {
     engine::Log::Error(e.what());
     return Fail(2);
   }
+  auto& texts = engine::Localization::Instance();
+  texts.SetLanguage(ChooseLanguage(
+      {engine::Settings::Instance().GetString("ui.language", ""),
+       engine::Preferences::Instance().GetString(saved::kLanguage.name, saved::kLanguage.fallback),
+       engine::PreferredLocales()},
+      texts.languages()));
   if (!options_.recordFile.empty() && !StartRecording(seed_)) {
     return Fail(2);
   }

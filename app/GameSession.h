@@ -21,6 +21,10 @@
 
 namespace aerolune {
 
+// The screen's safe-area insets, "left,top,right,bottom" in window pixels; the browser sets
+// them from the page as the window turns.
+inline constexpr const char* kSafeAreaSetting = "ui.safeArea";
+
 class GameSession {
  public:
   GameSession() = default;

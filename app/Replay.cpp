@@ -13,6 +13,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/Localization.h"
 
 namespace aerolune {
 
@@ -164,13 +165,16 @@ engine::ScriptHeader RecordingHeader(const std::string& fingerprint, uint64_t se
   h.clock = {{std::pair<int64_t, int64_t>(clockMs, utcOffset), 0}};
   const auto& settings = engine::Settings::Instance();
   for (const auto& [key, value] : settings.Overridden())
-    if (key != "ads.network" && key != "development") h.settings.push_back({{key, value}, 0});
+    if (key != "ads.network" && key != "development" && key != "ui.language")
+      h.settings.push_back({{key, value}, 0});
   // "auto" means one thing in a window and another headless: the replay gets the answer.
   h.settings.push_back({{"ads.network", localAdNetwork ? "local" : "none"}, 0});
   // A development build and a release one default the development aids apart; a replay in
   // either runs them as the recorded run did.
   h.settings.push_back(
       {{"development", settings.GetBool("development", false) ? "true" : "false"}, 0});
+  // The language came from the device or the player's choice; a replay elsewhere shows the same.
+  h.settings.push_back({{"ui.language", engine::Localization::Instance().language()}, 0});
   for (const auto& row : store.Rows())
     h.preferences.push_back({{row.key, row.intValue, row.textValue}, 0});
   return h;

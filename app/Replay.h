@@ -40,8 +40,8 @@ void CheckEnvironmentSettings(const engine::InputScript& script,
 void ApplyRecordedPreferences(const engine::InputScript& script, engine::Preferences& store);
 
 // The header of a run being recorded: version, content fingerprint, seed, screen
-// size, clock, the settings that differ from the build's (with the ad network and
-// the development aids as this run resolved them) and the saved preferences it
+// size, clock, the settings that differ from the build's (with the ad network,
+// the development aids and the language as this run resolved them) and the saved preferences it
 // starts from.
 engine::ScriptHeader RecordingHeader(const std::string& fingerprint, uint64_t seed, int width,
                                      int height, int64_t clockMs, int64_t utcOffset,

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "audio/AudioManager.h"
+#include "engine/ui/Localization.h"
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
 #include "services/SendMsgAndroidUtil.h"
@@ -15,6 +17,8 @@ namespace aerolune {
 void AddRunSummary(nlohmann::json& summary) {
   const GameManager* gm = GameManager::instance.Get();
   summary["helper"] = SendMsgAndroidUtil::sent;
+  if (const AudioManager* audio = AudioManager::instance.Get()) summary["muted"] = audio->mute;
+  summary["language"] = engine::Localization::Instance().language();
   if (gm) {
     summary["score"] = gm->score;
     summary["highscore"] = gm->highscore;

@@ -29,9 +29,6 @@ int main(int argc, char** argv) {
     std::printf("aerolune %s\n", AEROLUNE_VERSION);
     return 0;
   }
-  const int status = aerolune::RunApplication(*parsed.options);
-#ifdef __EMSCRIPTEN__
-  if (status != 0) aerolune_page_fail("The game could not load its content; the console says why.");
-#endif
-  return status;
+  // In the browser a start that fails has shown its own error line on the page.
+  return aerolune::RunApplication(*parsed.options);
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env node
 // Frames per second of the browser build in headless chromium (SwiftShader WebGL2) next to
-// the native build rendering offscreen, same machine, same run, and the page's download size.
+// the native build rendering offscreen at the pixel size the page drew, same machine, same run;
+// navigation to the first game frame next to the native start to first frame; and the page's
+// download size.
 // The autopilot flies (runs, and new ones after each crash) in both.
 //   node bench/web_fps.mjs [--seconds 60] [--web-dir build/web] [--native build/dev/app/aerolune]
 import { execFileSync } from "node:child_process";
@@ -31,6 +33,29 @@ const server = http.createServer((req, res) => {
 await new Promise((r) => server.listen(0, "127.0.0.1", r));
 const base = `http://127.0.0.1:${server.address().port}`;
 
+// Navigation to the first game frame, with the page's marks of where the time went.
+async function browserStartup(browser) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  await page.goto(`${base}/aerolune.html?seed=7`, { waitUntil: "commit" });
+  await page.waitForFunction(() => window.aerolune && window.aerolune.startup.firstFrame,
+    null, { timeout: 120000, polling: 20 });
+  const marks = await page.evaluate(() => window.aerolune.startup);
+  await context.close();
+  return marks;
+}
+
+// Process start to its first frame presented (one frame, offscreen GL, then exit).
+function nativeStartup() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "aerolune-bench-"));
+  const t = process.hrtime.bigint();
+  execFileSync(native, ["--frames", "1", "--seed", "7", "--window", "390x844", "--data-dir", dir],
+    { env: { ...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy" }, stdio: "ignore" });
+  const ms = Number(process.hrtime.bigint() - t) / 1e6;
+  fs.rmSync(dir, { recursive: true, force: true });
+  return ms;
+}
+
 async function browserFps(browser, width, height, scale) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
     hasTouch: true, isMobile: scale > 1 });
@@ -42,8 +67,11 @@ async function browserFps(browser, width, height, scale) {
   const [f0, t0] = await count();
   await page.waitForTimeout(seconds * 1000);
   const [f1, t1] = await count();
+  // What the page drew at the end: the device ratio is capped and the render scale may drop.
+  const drawn = await page.evaluate(() => [document.getElementById("canvas").width,
+    document.getElementById("canvas").height, window.aerolune.renderScale()]);
   await context.close();
-  return ((f1 - f0) * 1000) / (t1 - t0);
+  return { fps: ((f1 - f0) * 1000) / (t1 - t0), width: drawn[0], height: drawn[1], renderScale: drawn[2] };
 }
 
 function nativeFps(width, height) {
@@ -60,18 +88,27 @@ function nativeFps(width, height) {
 
 const size = (f) => fs.statSync(path.join(webDir, f)).size;
 const mb = (b) => (b / 1e6).toFixed(2);
-const wasm = size("aerolune.wasm"), data = size("aerolune.data"), js = size("aerolune.js");
 const gz = (f) => Number(execFileSync("sh", ["-c", `gzip -9c '${path.join(webDir, f)}' | wc -c`]).toString());
-console.log(`download: aerolune.wasm ${mb(wasm)} MB + aerolune.data ${mb(data)} MB = ${mb(wasm + data)} MB` +
-  ` (gzip ${mb(gz("aerolune.wasm") + gz("aerolune.data"))} MB); aerolune.js ${mb(js)} MB`);
+// Everything a first visit fetches to play (the worker's icons and manifest aside).
+const page = ["aerolune.html", "page.js", "store.js", "aerolune.js", "aerolune.wasm", "aerolune.data"];
+const raw = page.reduce((n, f) => n + size(f), 0), zipped = page.reduce((n, f) => n + gz(f), 0);
+console.log(`download: ${mb(raw)} MB raw, ${mb(zipped)} MB gzipped (aerolune.wasm ${mb(size("aerolune.wasm"))} MB, ` +
+  `aerolune.data ${mb(size("aerolune.data"))} MB, aerolune.js ${mb(size("aerolune.js"))} MB)`);
 
 const browser = await chromium.launch({ executablePath: "/usr/bin/chromium",
   args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox"] });
+for (let i = 0; i < 3; i++) {
+  const marks = await browserStartup(browser);
+  const nat = nativeStartup();
+  console.log(`start-up: navigation to first frame ${marks.firstFrame} ms (${JSON.stringify(marks)}), ` +
+    `native start to first frame ${nat.toFixed(0)} ms, ratio ${(marks.firstFrame / nat).toFixed(2)}`);
+}
 for (const [w, h, s] of [[390, 844, 1], [390, 844, 3], [1280, 720, 1]]) {
   const web = await browserFps(browser, w, h, s);
-  const nat = nativeFps(w * s, h * s);
-  console.log(`${w}x${h} at scale ${s} (${w * s}x${h * s} pixels): browser ${web.toFixed(1)} fps, ` +
-    `native offscreen ${nat.toFixed(1)} fps, ratio ${(web / nat).toFixed(2)}`);
+  const nat = nativeFps(web.width, web.height);
+  console.log(`${w}x${h} at scale ${s}: browser ${web.fps.toFixed(1)} fps drawing ${web.width}x${web.height} ` +
+    `(render scale ${web.renderScale.toFixed(2)}), native offscreen at ${web.width}x${web.height} ` +
+    `${nat.toFixed(1)} fps, ratio ${(web.fps / nat).toFixed(2)}`);
 }
 await browser.close();
 server.close();

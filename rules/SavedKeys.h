@@ -37,6 +37,8 @@ inline constexpr TextKey kInterstitialStamp{"interstitalStamp", "-1"};
 inline constexpr TextKey kParseConfig{"ParseConfig", nullptr};  // the last fetched configuration
 inline constexpr IntKey kRated{"rated", 0};                     // 1 once the rate-us flow finished
 inline constexpr IntKey kRateShown{"RateShown", 0};             // how often the prompt showed
+// The language the player chose on the main menu ("en", "zh-Hans"); empty: the device's.
+inline constexpr TextKey kLanguage{"Language", ""};
 // When the rate-us prompt last showed, or the first launch: a date stamp.
 inline constexpr TextKey kRateStamp{"sysString", "-1"};
 inline constexpr IntKey kMute{"Mute", 0};  // 1 when sound is muted

@@ -20,27 +20,37 @@ void ParseHelper::Awake() {
 }
 
 void ParseHelper::OnApplicationPause(bool paused) {
-  const auto now = engine::WallClock::Instance().Now();
   if (paused) {
-    timePaused_ = now;
+    timePaused_ = engine::WallClock::Instance().Now();
     return;
   }
+  if (RefetchDue()) RequestParseConfig();
+}
+
+bool ParseHelper::RefetchDue() const {
+  const auto now = engine::WallClock::Instance().Now();
   const double hours = std::chrono::duration<double>(now - timePaused_).count() / 3600.0;
-  if (hours > kRefetchAfterHours) RequestParseConfig();
+  return hours > kRefetchAfterHours;
+}
+
+std::optional<ParseHelper::ConfigRequest> ParseHelper::BuildConfigRequest() {
+  const engine::Settings& settings = engine::Settings::Instance();
+  std::string server = settings.GetString("config.server", "");
+  while (!server.empty() && server.back() == '/') server.pop_back();
+  if (server.empty()) return std::nullopt;
+  // The id is a key: it goes into the header and nowhere else, never into the log.
+  const std::string appId = settings.GetString("config.appId", "");
+  return ConfigRequest{server + kConfigPath, {{kAppIdHeader, appId}}};
 }
 
 void ParseHelper::RequestParseConfig() {
-  const engine::Settings& settings = engine::Settings::Instance();
-  std::string server = settings.GetString("config.server", "");
-  if (server.empty()) {
+  const std::optional<ConfigRequest> request = BuildConfigRequest();
+  if (!request) {
     ApplyFallback("no configuration server is set");
     return;
   }
-  while (!server.empty() && server.back() == '/') server.pop_back();
-  // The id is a key: it goes into the header and nowhere else, never into the log.
-  const std::string appId = settings.GetString("config.appId", "");
   const engine::HttpResponse response =
-      engine::HttpsClient::Instance().Get(server + kConfigPath, {{kAppIdHeader, appId}});
+      engine::HttpsClient::Instance().Get(request->url, request->headers);
 
   if (!response.error.empty()) {
     ApplyFallback(response.error);
@@ -57,7 +67,9 @@ void ParseHelper::RequestParseConfig() {
   }
   engine::Preferences::Instance().SetString(kPreferenceKey, *text);
   config_.Apply(*text);
-  engine::Log::Infof("ParseHelper: configuration from {} applied", server);
+  const std::string& url = request->url;
+  engine::Log::Infof("ParseHelper: configuration from {} applied",
+                     url.substr(0, url.size() - std::char_traits<char>::length(kConfigPath)));
 }
 
 float ParseHelper::SendRateUsDelay(bool shown) const {

@@ -2,9 +2,11 @@
 // Relies on HttpsClient, Settings, Preferences ("ParseConfig"), ScreenSleep and WallClock.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/platform/HttpsClient.h"
 #include "engine/platform/WallClock.h"
 #include "rules/RemoteConfig.h"
 #include "rules/SavedKeys.h"
@@ -32,6 +34,17 @@ class ParseHelper : public engine::Behaviour {
   // Blocks until the answer is applied or the fallback is. The server is the setting
   // config.server (empty: no request at all), the id the setting config.appId.
   void RequestParseConfig();
+
+  struct ConfigRequest {
+    std::string url;
+    engine::HttpHeaders headers;
+  };
+  // The request RequestParseConfig makes, from the settings; nullopt when no server is set.
+  // A platform that fetches ahead (the browser) asks for the same one here.
+  static std::optional<ConfigRequest> BuildConfigRequest();
+  // Whether a resume now, after the last pause, fetches again: the one rule, which the
+  // browser also asks before it fetches ahead of a resume.
+  bool RefetchDue() const;
   // The delay before the next rate-us prompt: the first one when shown, else the interval.
   float SendRateUsDelay(bool shown) const;
 

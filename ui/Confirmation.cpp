@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Localization.h"
 #include "ui/UISound.h"
 
 namespace aerolune {
@@ -73,7 +74,7 @@ void Confirmation::ShowItem(const std::string& name, std::shared_ptr<engine::Tex
     // No icon: the card stays empty rather than showing a white square.
     i->color = i->sprite ? engine::Color::White() : engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
   }
-  if (engine::Text* t = itemName.Get()) t->text = name;
+  if (engine::Text* t = itemName.Get()) t->text = engine::Localization::Instance().Translate(name);
   if (engine::Text* t = itemPrice.Get()) t->text = std::to_string(price);
 }
 

@@ -2,6 +2,7 @@
 #include "ui/InGameMessages.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Localization.h"
 #include "engine/ui/RectTransform.h"
 
 namespace aerolune {
@@ -16,7 +17,7 @@ engine::Routine InGameMessages::FadeRingMessage(engine::Ref<engine::CanvasGroup>
                                                 engine::Ref<engine::RichText> words,
                                                 engine::Ref<engine::RichText> numbers, int points,
                                                 std::string word) {
-  if (words) words->text = word;
+  if (words) words->text = engine::Localization::Instance().Translate(word);
   if (numbers) {  // built in place: "+" + std::to_string trips g++ 12's -Wrestrict at -O3
     numbers->text = std::to_string(points);
     numbers->text.insert(numbers->text.begin(), '+');

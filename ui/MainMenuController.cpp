@@ -5,15 +5,21 @@
 
 #include "engine/content/Fields.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/Localization.h"
 #include "game/GameManager.h"
 #include "game/StageManager.h"
+#include "rules/SavedKeys.h"
 #include "ui/PreviewCarousel.h"
 #include "ui/ShowRoomUI.h"
 #include "ui/UISound.h"
@@ -32,11 +38,13 @@ void MainMenuController::Describe(engine::Fields<MainMenuController>& f) {
       .ref("ringB", &MainMenuController::ringB)
       .ref("noRingB", &MainMenuController::noRingB)
       .ref("debugPanel", &MainMenuController::debugPanel)
+      .ref("languageButton", &MainMenuController::languageButton)
       .message("ToggleRings", &MainMenuController::ToggleRingsMessage)
       .message("ChangeStartTime", &MainMenuController::ChangeStartTimeMessage);
 }
 
 void MainMenuController::Awake() {
+  Add(languageButton, [this] { NextLanguage(); });
   if (debugPanel) debugPanel->SetActive(engine::Settings::Instance().GetBool("development", false));
   // The showroom's button sits on the development panel, so only those builds reach it.
   if (engine::Transform* t = transform().Find("Panel/Showroom"))
@@ -48,6 +56,17 @@ void MainMenuController::Awake() {
           if (PreviewCarousel::instance) PreviewCarousel::instance->MainOpened();
         });
       });
+}
+
+void MainMenuController::NextLanguage() {
+  auto& texts = engine::Localization::Instance();
+  const std::vector<std::string> languages = texts.languages();
+  if (languages.empty()) return;
+  auto at = std::find(languages.begin(), languages.end(), texts.language());
+  const std::string next =
+      at == languages.end() || at + 1 == languages.end() ? languages.front() : *(at + 1);
+  if (!texts.SetLanguage(next)) return;
+  engine::Preferences::Instance().SetString(saved::kLanguage.name, next);
 }
 
 void MainMenuController::Add(engine::Ref<engine::Button>& button, Action call) {

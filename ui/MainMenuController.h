@@ -38,6 +38,8 @@ class MainMenuController : public View {
   engine::Ref<engine::GameObject> noRingB;
   // The debug controls' panel, shown only with the setting "development".
   engine::Ref<engine::GameObject> debugPanel;
+  // Names the language shown; a tap moves to the next one and keeps it for later runs.
+  engine::Ref<engine::Button> languageButton;
 
   void SetOnScreenClick(Action call) { Add(screenButton, std::move(call)); }
   void SetOnSettingsClick(Action call) { Add(settingsButton, std::move(call)); }
@@ -50,6 +52,8 @@ class MainMenuController : public View {
   void ToggleRings(bool ring);
   // Minutes; the run then starts as if that much had been played.
   void ChangeStartTime(float time);
+  // The next language of the string tables: shown at once on every open screen, and stored.
+  void NextLanguage();
 
   void Awake() override;
 

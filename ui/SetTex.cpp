@@ -5,6 +5,7 @@
 #include "engine/content/Fields.h"
 
 #include "engine/core/Transform.h"
+#include "engine/ui/Localization.h"
 #include "engine/ui/Text.h"
 
 namespace aerolune {
@@ -12,7 +13,12 @@ namespace aerolune {
 void SetTex::Start() {
   const engine::Transform* parent = transform().parent();
   const bool body = parent && parent->gameObject().name() == "BODY";
-  if (auto* label = GetComponent<engine::Text>()) label->text = body ? kBodyCaption : kTrailCaption;
+  auto relabel = [this, body] {
+    if (auto* label = GetComponent<engine::Text>())
+      label->text = engine::Localization::Instance().Translate(body ? kBodyCaption : kTrailCaption);
+  };
+  relabel();
+  languageChanged_ = engine::Localization::Instance().languageChanged.Connect(relabel);
 }
 
 }  // namespace aerolune

@@ -16,6 +16,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Localization.h"
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
 #include "rules/RemoteConfig.h"
@@ -208,7 +209,8 @@ void UIManager::loadGameOverScreen() {
     if (auto* score = ChildComponent<engine::Text>(gameover_->gameObject(), "Score"))
       score->text = std::to_string(gm->score);
     if (auto* best = ChildComponent<engine::Text>(gameover_->gameObject(), "Best Score"))
-      best->text = "最佳: " + std::to_string(gm->highscore);
+      best->text = engine::Localization::Instance().Format(
+          "hud.bestScore", {{"score", std::to_string(gm->highscore)}});
   }
   if (doubleGemsDisplay) doubleGemsDisplay->text = std::to_string(gemsCollected);
   Show(gameover_.Get());

@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -70,6 +71,10 @@ Image& Paint(GameObject& go, const char* sprite, Color color, bool catchesTaps =
   image.color = color;
   image.raycastTarget = catchesTaps;
   return image;
+}
+
+Localization& L10n() {
+  return Localization::Instance();
 }
 
 Text& Label(GameObject& go, const std::string& text, int size) {
@@ -337,10 +342,10 @@ void LocalAdNetwork::BuildOverlay(Showing kind) {
   Paint(glyph, kPlaySprite, Color{1.0f, 1.0f, 1.0f, 0.9f});
   GameObject& title = child("Title", creative);
   Place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 140.0f}, {1000.0f, 110.0f});
-  Label(title, interstitial ? "Advertisement" : "Rewarded video", 84);
+  Label(title, L10n().Get(interstitial ? "ad.interstitial" : "ad.rewarded"), 84);
   GameObject& sponsor = child("Sponsor", creative);
   Place(sponsor, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 230.0f}, {1000.0f, 70.0f});
-  Label(sponsor, "Local ad network", 48).color = Color{1.0f, 1.0f, 1.0f, 0.8f};
+  Label(sponsor, L10n().Get("ad.sponsor"), 48).color = Color{1.0f, 1.0f, 1.0f, 0.8f};
 
   // The top bar: the ad badge on the left, the countdown ring and close button on the right.
   GameObject& badge = child("Badge", root);
@@ -348,7 +353,7 @@ void LocalAdNetwork::BuildOverlay(Showing kind) {
   Paint(badge, nullptr, Color{1.0f, 0.8f, 0.3f, 1.0f});
   GameObject& badgeText = child("Label", badge);
   badgeText.AddComponent<RectTransform>().SetStretch();
-  Label(badgeText, "Ad", 40).color = Color{0.1f, 0.08f, 0.02f, 1.0f};
+  Label(badgeText, L10n().Get("ad.badge"), 40).color = Color{0.1f, 0.08f, 0.02f, 1.0f};
 
   GameObject& ring = child("Countdown", root);
   Place(ring, {1.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {-110.0f, 90.0f}, {120.0f, 120.0f});
@@ -378,7 +383,7 @@ void LocalAdNetwork::BuildOverlay(Showing kind) {
   });
   GameObject& actionText = child("Label", action);
   actionText.AddComponent<RectTransform>().SetStretch();
-  Label(actionText, "Learn more", 48).color = accent;
+  Label(actionText, L10n().Get("ad.learnMore"), 48).color = accent;
 
   if (!interstitial) return;
   // Takes the ring's place once the wait is over.
@@ -412,10 +417,10 @@ void LocalAdNetwork::UpdateOverlay(float now) {
       b->interactable = !waiting;
       b->gameObject().SetActive(!waiting);
     }
-    if (Text* t = countdown_.Get()) t->text = waiting ? fmt::format("Close in {}", whole) : "";
+    if (Text* t = countdown_.Get()) t->text = waiting ? L10n().Plural("ad.closeIn", whole) : "";
     return;
   }
-  if (Text* t = countdown_.Get()) t->text = fmt::format("Reward in {}", whole);
+  if (Text* t = countdown_.Get()) t->text = L10n().Plural("ad.rewardIn", whole);
 }
 
 }  // namespace engine

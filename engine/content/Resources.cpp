@@ -100,7 +100,9 @@ std::vector<std::string> Resources::ListFolder(std::type_index type, const std::
       }
     }
   }
+  // One asset may lie in two forms (an OBJ and its cache): it is listed once.
   std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 

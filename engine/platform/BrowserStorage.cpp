@@ -1,5 +1,5 @@
 // IndexedDB write-back of the data directory, one pass at a time.
-// Relies on emscripten's IDBFS and the page's Module.aeroluneStorage (see aerolune.html).
+// Relies on the page's Module.aeroluneStorage (app/web/store.js).
 #include "engine/platform/BrowserStorage.h"
 
 #include <emscripten.h>
@@ -9,13 +9,12 @@ namespace engine {
 namespace {
 // clang-format off
 EM_JS(int, aerolune_storage_available, (), {
-  return Module.aeroluneStorage && Module.aeroluneStorage.available ? 1 : 0;
+  return Module.aeroluneStorage && Module.aeroluneStorage.mode === "kept" ? 1 : 0;
 });
 
 EM_JS(void, aerolune_storage_flush, (), {
   const s = Module.aeroluneStorage;
-  if (!s || !s.available) return;
-  s.flush();
+  if (s) s.flush();
 });
 // clang-format on
 }  // namespace

@@ -172,6 +172,19 @@ bool Settings::Has(const std::string& key) const {
   return Find(key) != nullptr;
 }
 
+bool Settings::Known(const std::string& key) const {
+  return fileValues_.count(key) != 0 || buildDefaults_.count(key) != 0;
+}
+
+std::vector<std::string> Settings::KnownKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : fileValues_) keys.push_back(key);
+  for (const auto& [key, value] : buildDefaults_)
+    if (!fileValues_.count(key)) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
 std::string Settings::GetString(const std::string& key, const std::string& defaultValue) const {
   const std::string* value = Find(key);
   return value ? *value : defaultValue;

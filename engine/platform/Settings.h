@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +33,11 @@ class Settings {
   void SetBuildDefault(const std::string& key, const std::string& value);
 
   bool Has(const std::string& key) const;
+  // Whether the build or the content's files name the key: what an override may change. A
+  // key only Set or the environment gives is a typo nothing reads.
+  bool Known(const std::string& key) const;
+  // Every key the build and the files name, in order.
+  std::vector<std::string> KnownKeys() const;
   std::string GetString(const std::string& key, const std::string& defaultValue) const;
   int GetInt(const std::string& key, int defaultValue) const;
   double GetFloat(const std::string& key, double defaultValue) const;

@@ -90,6 +90,19 @@ std::shared_ptr<Mesh> Mesh::Load(const LoadRequest& request) {
   if (ext == ".obj") {
     // The binary cache beside the OBJ is used while it was made from these very bytes.
     mesh = std::make_shared<Mesh>(LoadObjWithCache(request.file, request.fileName));
+  } else if (ext == ".meshbin") {
+    // A package that ships the caches alone (the browser's: half the bytes of the OBJ text,
+    // and nothing to parse). Each was checked against its OBJ when the content was made.
+    std::vector<uint8_t> cache;
+    std::optional<Mesh> cached;
+    std::string why = "cannot be read";
+    if (ReadWholeFile(request.file, cache)) {
+      why = "is no mesh cache of this version";
+      if (const std::optional<MeshSource> source = RecordedMeshSource(cache))
+        cached = DecodeMeshCache(cache, *source, &why);
+    }
+    if (!cached) throw ContentError(request.fileName, "", "the mesh cache " + why);
+    mesh = std::make_shared<Mesh>(std::move(*cached));
   } else {
     const nlohmann::json j = ParseContentFile(request.file, request.fileName);
     mesh = std::make_shared<Mesh>(MeshPrimitives::FromJson(j, request.fileName));

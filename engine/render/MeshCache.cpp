@@ -118,6 +118,16 @@ std::vector<uint8_t> EncodeMeshCache(const Mesh& mesh, const MeshSource& source)
   return out;
 }
 
+std::optional<MeshSource> RecordedMeshSource(const std::vector<uint8_t>& bytes) {
+  Reader r{bytes};
+  char magic[sizeof kMagic];
+  MeshSource made;
+  if (!r.Take(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 ||
+      !r.Get(made.size) || !r.Get(made.hash))
+    return std::nullopt;
+  return made;
+}
+
 std::optional<Mesh> DecodeMeshCache(const std::vector<uint8_t>& bytes, const MeshSource& source,
                                     std::string* why) {
   const auto miss = [why](const char* reason) -> std::optional<Mesh> {

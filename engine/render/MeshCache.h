@@ -40,8 +40,8 @@ std::optional<Mesh> DecodeMeshCache(const std::vector<uint8_t>& bytes, const Mes
 
 // The OBJ at objFile: from the cache beside it while that cache is usable, else imported from
 // the bytes read for the check, so the OBJ is read once either way. A missing cache is
-// silent (the browser ships none); one that is there but unusable (stale, damaged, a folder,
-// a pipe) is one information line naming fileName and why. Throws ContentError naming
+// silent (a package may ship the OBJ alone); one that is there but unusable (stale, damaged, a
+// folder, a pipe) is one information line naming fileName and why. Throws ContentError naming
 // fileName when the OBJ itself cannot be read or imported.
 Mesh LoadObjWithCache(const std::string& objFile, const std::string& fileName);
 
@@ -51,6 +51,11 @@ enum class FileRead { Ok, Missing, NotRegular, TooLarge, Failed };
 // without a byte read, and a file of more than maxBytes is TooLarge.
 FileRead ReadRegularFile(const std::string& file, std::vector<uint8_t>& out,
                          size_t maxBytes = SIZE_MAX);
+// The source a cache says it was made from, or none when the bytes are no cache. For a
+// package that ships the caches without their OBJs (the browser's), where the committed
+// caches were checked against the OBJs when the content was made.
+std::optional<MeshSource> RecordedMeshSource(const std::vector<uint8_t>& bytes);
+
 // The same as a yes or no.
 bool ReadWholeFile(const std::string& file, std::vector<uint8_t>& out);
 

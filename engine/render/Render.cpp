@@ -27,7 +27,8 @@ void RegisterRenderComponents() {
 }
 
 void RegisterRenderLoaders() {
-  Resources::RegisterLoader<Mesh>({".obj", ".mesh"}, &Mesh::Load);
+  // The OBJ first: where it ships, it is the source its cache is checked against.
+  Resources::RegisterLoader<Mesh>({".obj", ".mesh", ".meshbin"}, &Mesh::Load);
   Resources::RegisterLoader<Shader>({".json"}, &Shader::Load);
   Resources::RegisterLoader<Material>({".json"}, &Material::Load);
   Resources::RegisterLoader<Texture>({".png"}, &Texture::Load);

@@ -5,6 +5,7 @@
 #include "engine/content/Fields.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/Scene.h"
@@ -31,18 +32,70 @@ float Canvas::ScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
   return std::exp2(logW + (logH - logW) * t);
 }
 
+namespace {
+
+SafeInsets& CurrentSafeArea() {
+  static SafeInsets insets;
+  return insets;
+}
+
+UIRect Intersect(const UIRect& a, const UIRect& b) {
+  const glm::vec2 lo = glm::max(a.min(), b.min());
+  return UIRect::FromMinMax(lo, glm::max(lo, glm::min(a.max(), b.max())));
+}
+
+bool FillsParent(const RectTransform& rt) {
+  return rt.anchorMin == glm::vec2(0.0f) && rt.anchorMax == glm::vec2(1.0f) &&
+         rt.sizeDelta == glm::vec2(0.0f) && rt.anchoredPosition == glm::vec2(0.0f);
+}
+
+}  // namespace
+
+void Canvas::SetSafeArea(SafeInsets insets) {
+  CurrentSafeArea() = insets;
+}
+
+SafeInsets Canvas::safeArea() {
+  return CurrentSafeArea();
+}
+
+std::optional<SafeInsets> Canvas::ParseSafeArea(std::string_view text) {
+  float v[4];
+  size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      if (at >= text.size() || text[at] != ',') return std::nullopt;
+      ++at;
+    }
+    const auto [end, ec] = std::from_chars(text.data() + at, text.data() + text.size(), v[i]);
+    if (ec != std::errc() || !std::isfinite(v[i]) || v[i] < 0.0f) return std::nullopt;
+    at = static_cast<size_t>(end - text.data());
+  }
+  if (at != text.size()) return std::nullopt;
+  return SafeInsets{v[0], v[1], v[2], v[3]};
+}
+
 void Canvas::Layout(int screenWidth, int screenHeight) {
   const glm::vec2 screen(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
-  scaleFactor_ = ScaleFactor(screen, referenceResolution, matchWidthOrHeight);
+  const SafeInsets& in = CurrentSafeArea();
+  // Scaled for the safe part, so a layout that fits a screen of that shape fits inside the
+  // insets without its fixed-size parts crowding together.
+  const glm::vec2 safeSize =
+      glm::max(screen - glm::vec2(in.left + in.right, in.top + in.bottom), glm::vec2(1.0f));
+  scaleFactor_ = ScaleFactor(safeSize, referenceResolution, matchWidthOrHeight);
   size_ = screen / scaleFactor_;
   graphics_.clear();
   elements_.clear();
   const Frame root{{0.0f, 0.0f}, {scaleFactor_, scaleFactor_}, 1.0f, true, true};
-  Visit(transform(), {0.0f, 0.0f, size_.x, size_.y}, root, true);
+  const UIRect whole{0.0f, 0.0f, size_.x, size_.y};
+  const UIRect safe = Intersect(
+      whole, UIRect::FromMinMax(glm::vec2(in.left, in.top) / scaleFactor_,
+                                (screen - glm::vec2(in.right, in.bottom)) / scaleFactor_));
+  Visit(transform(), whole, safe, root, true);
 }
 
-void Canvas::Visit(Transform& node, const UIRect& parentRect, const Frame& parentFrame,
-                   bool isRoot) {
+void Canvas::Visit(Transform& node, const UIRect& parentRect, const UIRect& parentSafe,
+                   const Frame& parentFrame, bool isRoot) {
   GameObject& go = node.gameObject();
   if (!go.activeInHierarchy()) return;
   auto* rt = go.GetComponent<RectTransform>();
@@ -53,10 +106,16 @@ void Canvas::Visit(Transform& node, const UIRect& parentRect, const Frame& paren
   if (PortraitLayout* alternative = rt->portraitLayout.Get();
       alternative && alternative->isActiveAndEnabled())
     alternative->Follow(PortraitLayout::IsPortrait(size_));
-  // The canvas itself always covers the whole screen, whatever its fields say.
-  const UIRect local = isRoot ? parentRect : rt->PlaceIn(parentRect);
+  // The canvas itself always covers the whole screen, whatever its fields say. What fills
+  // its parent fills it edge to edge; anything else keeps inside the safe part.
+  const bool fills = isRoot || FillsParent(*rt);
+  const UIRect local = isRoot ? parentRect : rt->PlaceIn(fills ? parentRect : parentSafe);
   const glm::vec3 scale3 = isRoot ? glm::vec3(1.0f) : node.localScale();
   const glm::vec2 scale(scale3.x, scale3.y);
+  // A scaled element's children are in units of its own, where the insets no longer line up
+  // with the screen's: from there on its whole rectangle counts as safe.
+  const UIRect safe =
+      scale == glm::vec2(1.0f) ? Intersect(local, fills ? parentSafe : local) : local;
   const glm::vec2 pivotPoint = local.min() + rt->pivot * local.size();
 
   Frame frame = parentFrame;
@@ -88,7 +147,7 @@ void Canvas::Visit(Transform& node, const UIRect& parentRect, const Frame& paren
     // A nested canvas is its own root and lays itself out.
     if (auto* nested = child.gameObject().GetComponent<Canvas>(); nested && nested->enabled())
       continue;
-    Visit(child, local, frame, false);
+    Visit(child, local, safe, frame, false);
   }
 }
 

@@ -12,10 +12,18 @@
 // 1080 x 1920 portrait one both get scale 1: the canvas is then 1920 x 1080 or
 // 1080 x 1920 units, so screens anchor to edges and stretch rather than
 // assume a fixed width. The canvas is screen / scaleFactor units in size.
+//
+// Safe area: a phone's notch, rounded corners and gesture bar cover parts of the screen. With
+// insets set, what stretches over a whole-screen frame (a backdrop, a screen's root) still
+// fills the screen, while everything else placed in such a frame (edge buttons, counters,
+// panels) is placed in the part of it inside the insets, and the scale factor is worked out
+// for that part's size, so a layout that fits a screen of its shape fits inside them.
 #pragma once
 
 #include <glm/vec2.hpp>
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/FieldsFwd.h"
@@ -29,6 +37,12 @@ namespace engine {
 class Graphic;
 class RectTransform;
 class Scene;
+
+// Screen pixels covered at each edge.
+struct SafeInsets {
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+  friend bool operator==(const SafeInsets&, const SafeInsets&) = default;
+};
 
 class Canvas : public Behaviour {
  public:
@@ -47,6 +61,14 @@ class Canvas : public Behaviour {
   void Layout(int screenWidth, int screenHeight);
   // Appends the tree's triangles (as of the last Layout) to the list.
   void BuildDrawList(UIDrawList& out);
+
+  // The screen's insets, shared by every canvas: the platform sets them when the window
+  // opens, turns or resizes (the browser from the page's safe-area insets, the desktop from
+  // the "ui.safeArea" setting).
+  static void SetSafeArea(SafeInsets insets);
+  static SafeInsets safeArea();
+  // "left,top,right,bottom" in screen pixels, each 0 or more; nullopt for anything else.
+  static std::optional<SafeInsets> ParseSafeArea(std::string_view text);
 
   float scaleFactor() const { return scaleFactor_; }
   // The canvas size in canvas units as of the last layout.
@@ -76,7 +98,9 @@ class Canvas : public Behaviour {
     bool blocksRaycasts;
     bool interactable;
   };
-  void Visit(Transform& node, const UIRect& parentRect, const Frame& parentFrame, bool isRoot);
+  // parentSafe is the part of parentRect inside the safe area, in the same units.
+  void Visit(Transform& node, const UIRect& parentRect, const UIRect& parentSafe,
+             const Frame& parentFrame, bool isRoot);
 
   float scaleFactor_ = 1.0f;
   glm::vec2 size_{0.0f};

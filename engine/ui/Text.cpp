@@ -2,6 +2,8 @@
 // Relies on TextLayout and the last layout's rectangle and scale.
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 #include "engine/content/Fields.h"
 
 #include "engine/ui/Utf8.h"
@@ -29,7 +31,22 @@ TextLayoutResult Text::LayoutGlyphs() {
   s.alignment = alignment;
   s.wrap = wrap;
   s.lineSpacing = lineSpacing;
-  return TextLayout::Layout(*f, Styled(), s);
+  const std::vector<StyledChar> styled = Styled();
+  if (shrinkToFit && s.rect.width > 0.0f) {
+    // Measured as unwrapped lines: the widest one decides. A few passes settle the
+    // pixel-size rounding; the floor keeps a runaway text legible.
+    TextLayoutSettings one = s;
+    one.wrap = false;
+    const float floor = s.scale * 0.3f;
+    for (int pass = 0; pass < 4; ++pass) {
+      const float width = TextLayout::Layout(*f, styled, one).size.x;
+      if (width <= s.rect.width || one.scale <= floor) break;
+      one.scale = std::max(floor, one.scale * s.rect.width / width * 0.99f);
+    }
+    s.scale = one.scale;
+    s.wrap = false;
+  }
+  return TextLayout::Layout(*f, styled, s);
 }
 
 namespace {

@@ -23,6 +23,9 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
   float lineSpacing = 1.0f;
+  // A line wider than the box draws smaller until it fits, rather than running past or
+  // wrapping: for labels whose length depends on the language.
+  bool shrinkToFit = false;
   // A rim drawn around every glyph so the label stays readable over any background;
   // off while the colour is fully transparent. Width in canvas units.
   Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
@@ -49,6 +52,7 @@ class Text : public Graphic {
         .value("alignment", static_cast<TextAnchor T::*>(&Text::alignment))
         .value("wrap", static_cast<bool T::*>(&Text::wrap))
         .value("lineSpacing", static_cast<float T::*>(&Text::lineSpacing))
+        .value("shrinkToFit", static_cast<bool T::*>(&Text::shrinkToFit))
         .value("outlineColor", static_cast<Color T::*>(&Text::outlineColor))
         .value("outlineWidth", static_cast<float T::*>(&Text::outlineWidth));
   }

@@ -10,6 +10,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/PortraitLayout.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +30,7 @@ void RegisterUIComponents() {
   RegisterComponent<Button>("Button");
   RegisterComponent<InputField>("InputField");
   RegisterComponent<PortraitLayout>("PortraitLayout");
+  RegisterComponent<LocalizedText>("LocalizedText");
 }
 
 void RegisterUILoaders() {

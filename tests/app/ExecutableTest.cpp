@@ -79,6 +79,32 @@ TEST_F(ExecutableTest, UsageErrorsExitWithStatus2) {
   }
 }
 
+// A setting nothing reads, or a safe area that does not parse, would change nothing without a
+// word: the run stops and says which.
+TEST_F(ExecutableTest, SettingsThatWouldDoNothingStopTheStart) {
+  struct Case {
+    const char* setting;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"nosuch.key=1", 2, "Unknown setting 'nosuch.key'"},
+      {"ui.safearea=0,0,0,0", 2, "Unknown setting 'ui.safearea'"},
+      {"ui.safeArea=0,90,0", 2, "ui.safeArea: '0,90,0' is not four insets"},
+      {"ui.safeArea=0,90,0,40", 0, ""},
+      {"render.maxFps=30", 0, ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult r =
+        Exec(std::string("--headless --frames 2 --setting ") + c.setting + " " + DataDir());
+    EXPECT_EQ(r.status, c.status) << c.setting << "\n" << r.output;
+    if (*c.says)
+      EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    else
+      EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(ExecutableTest, ASummaryThatCannotBeWrittenFailsTheRun) {
   const RunResult r =
       Exec("--headless --frames 3 " + DataDir() + " --summary " + (dir / "no" / "s.json").string());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/platform/Preferences.h"
+#include "rules/SavedKeys.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -130,7 +131,11 @@ TEST(StopSignalTest, ASignalEndsTheRunAsAQuitWouldAndTheStatusNamesIt) {
     aerolune::test::LogCapture log;
     auto prefs = engine::Preferences::Open((dir / "data").string());
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
-    EXPECT_EQ(prefs->GetInt("Highscore", 0), summary["highscore"]);
+    // Gems are stored as they change; the best score only with each whole second of play
+    // (ring points wait for the next one), so the stored best may trail the summary's.
+    namespace saved = aerolune::saved;
+    EXPECT_EQ(prefs->GetInt(saved::kGems.name, saved::kGems.fallback), summary["gems"]);
+    EXPECT_LE(prefs->GetInt(saved::kHighscore.name, 0), summary["highscore"]);
     prefs.reset();
     fs::remove_all(dir);
   }

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace aerolune::test {
@@ -22,6 +23,10 @@ TestWorld::TestWorld(WorldOptions options) {
   o.seed = options.seed;
   o.dataDir = dataDir_;
   o.settings = options.settings;
+  // The game's own language unless a test asks for another: the machine's locale is not the test's.
+  if (std::none_of(o.settings.begin(), o.settings.end(),
+                   [](const auto& s) { return s.first == "ui.language"; }))
+    o.settings.emplace_back("ui.language", "zh-Hans");
   o.autopilot = options.autopilot;
   started_ = session_.Start(o) == 0;
 }

@@ -1,5 +1,5 @@
-// Every screen template laid out on a landscape and a portrait phone: its key
-// elements exist (the menu's 3D preview among them), lie wholly on the screen,
+// Every screen template laid out on a landscape and a portrait phone, bare and notched: its
+// key elements exist (the menu's 3D preview among them), lie wholly inside the safe area,
 // do not cover one another, and stay clear of the gem counter that is drawn
 // above every screen.
 // Relies on UiWorld for the real templates and a canvas of its own.
@@ -28,7 +28,7 @@ struct ScreenCase {
 const std::vector<ScreenCase>& Cases() {
   static const std::vector<ScreenCase> cases = {
       {ScreenTemplate::MainMenu,
-       {"Title", "Best", "TapToStart", "Buttons", "Panel", "Preview"},
+       {"Title", "Best", "TapToStart", "Buttons", "Panel", "Preview", "Language"},
        {"Buttons/Settings", "Buttons/Customize", "Buttons/Leaderboards", "Panel/StartTimeDisplay",
         "Panel/RingToggle", "Best/Value"}},
       {ScreenTemplate::GameScreen,
@@ -83,6 +83,11 @@ TEST_F(ScreenLayout, KeyElementsFitLandscapeAndPortrait) {
   const struct {
     int w, h;
   } sizes[] = {{1920, 1080}, {1080, 1920}, {2400, 1080}, {1080, 2400}, {1280, 720}};
+  // Each size bare, then with a notch on the top of the phone held upright and a gesture bar
+  // at its bottom, which sideways become the left and right edges.
+  const auto notch = [](int w, int h) {
+    return h > w ? engine::SafeInsets{0, 130, 0, 60} : engine::SafeInsets{130, 0, 60, 40};
+  };
   for (const ScreenCase& c : Cases()) {
     const std::string name(ScreenName(c.screen));
     auto prefab = engine::Resources::Load<engine::Prefab>(ScreenTemplatePath(c.screen));
@@ -91,36 +96,44 @@ TEST_F(ScreenLayout, KeyElementsFitLandscapeAndPortrait) {
         world->scene().Instantiate(prefab->root(), &canvasObject.transform());
     screen.transform().SetAsFirstSibling();
     world->Step(1);  // Start builds what a screen makes of its templates (the shop's pages)
-    for (const auto& size : sizes) {
-      canvas.Layout(size.w, size.h);
-      const engine::UIRect whole{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
-      const std::string where =
-          name + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
-      std::vector<std::string> all = c.apart;
-      all.insert(all.end(), c.present.begin(), c.present.end());
-      for (const std::string& name : all) {
-        engine::RectTransform* rt = Element(screen, name);
-        ASSERT_NE(rt, nullptr) << where << ": " << name;
-        ASSERT_TRUE(rt->laidOut()) << where << ": " << name;
-        const engine::UIRect r = rt->screenRect();
-        EXPECT_TRUE(whole.Contains(r.min()) && whole.Contains(r.max()))
-            << where << ": " << name << " leaves the screen";
-      }
-      for (size_t i = 0; i < c.apart.size(); ++i) {
-        const engine::UIRect a = Element(screen, c.apart[i])->screenRect();
-        for (size_t j = i + 1; j < c.apart.size(); ++j)
-          EXPECT_FALSE(Overlap(a, Element(screen, c.apart[j])->screenRect()))
-              << where << ": " << c.apart[i] << " covers " << c.apart[j];
-        // The dialogs lie over the whole screen, gem counter included, by design.
-        if (c.screen != ScreenTemplate::Confirmation && c.screen != ScreenTemplate::RateUs) {
-          EXPECT_FALSE(Overlap(a, Element(overlay, "GemCounter")->screenRect()))
-              << where << ": " << c.apart[i] << " lies under the gem counter";
+    for (const auto& size : sizes)
+      for (const bool notched : {false, true}) {
+        const engine::SafeInsets in = notched ? notch(size.w, size.h) : engine::SafeInsets{};
+        engine::Canvas::SetSafeArea(in);
+        canvas.Layout(size.w, size.h);
+        const engine::UIRect whole{in.left, in.top, size.w - in.left - in.right,
+                                   size.h - in.top - in.bottom};
+        const std::string where = name + " at " + std::to_string(size.w) + "x" +
+                                  std::to_string(size.h) + (notched ? " with a notch" : "");
+        std::vector<std::string> all = c.apart;
+        all.insert(all.end(), c.present.begin(), c.present.end());
+        for (const std::string& name : all) {
+          engine::RectTransform* rt = Element(screen, name);
+          ASSERT_NE(rt, nullptr) << where << ": " << name;
+          ASSERT_TRUE(rt->laidOut()) << where << ": " << name;
+          const engine::UIRect r = rt->screenRect();
+          EXPECT_TRUE(whole.Contains(r.min()) && whole.Contains(r.max()))
+              << where << ": " << name << " leaves the screen's safe area";
+        }
+        const engine::UIRect gems = Element(overlay, "GemCounter")->screenRect();
+        EXPECT_TRUE(whole.Contains(gems.min()) && whole.Contains(gems.max()))
+            << where << ": the gem counter leaves the screen's safe area";
+        for (size_t i = 0; i < c.apart.size(); ++i) {
+          const engine::UIRect a = Element(screen, c.apart[i])->screenRect();
+          for (size_t j = i + 1; j < c.apart.size(); ++j)
+            EXPECT_FALSE(Overlap(a, Element(screen, c.apart[j])->screenRect()))
+                << where << ": " << c.apart[i] << " covers " << c.apart[j];
+          // The dialogs lie over the whole screen, gem counter included, by design.
+          if (c.screen != ScreenTemplate::Confirmation && c.screen != ScreenTemplate::RateUs) {
+            EXPECT_FALSE(Overlap(a, Element(overlay, "GemCounter")->screenRect()))
+                << where << ": " << c.apart[i] << " lies under the gem counter";
+          }
         }
       }
-    }
     world->scene().Destroy(screen);
     world->Step(1);
   }
+  engine::Canvas::SetSafeArea({});
 }
 
 }  // namespace

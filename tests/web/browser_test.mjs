@@ -67,6 +67,7 @@ function requireBuild() {
 // --- servers on loopback ---------------------------------------------------------------
 
 const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".webmanifest": "application/manifest+json", ".png": "image/png",
   ".data": "application/octet-stream", ".sqlite3": "application/octet-stream" };
 
 function listen(server) {
@@ -213,6 +214,17 @@ class Game {
   noErrors() {
     if (this.errors.length) throw new Error(`console errors:\n  ${this.errors.join("\n  ")}`);
   }
+
+  // The console errors that match, taken out of the list; the rest must still be none.
+  expectErrors(pattern) {
+    const matched = this.errors.filter((e) => pattern.test(e));
+    this.errors = this.errors.filter((e) => !pattern.test(e));
+    return matched;
+  }
+
+  visible(selector) {
+    return this.page.isVisible(selector);
+  }
 }
 
 async function withGame(browser, base, contextOptions, body) {
@@ -259,6 +271,9 @@ async function phoneRun(browser, base, name, viewport, backKey) {
     await game.touch("touchEnd", x, y);
 
     await game.waitFor("Game Over", (s) => s.screen === "Game Over", 300);
+    // The crash asked the phone for a buzz.
+    if (!(await game.page.evaluate(() => window.aerolune.vibrations)))
+      throw new Error("no vibration for the crash");
     await game.frames(10);
     await game.shot(`${name}-gameover`);
     // The game-over screen waits a moment before a tap counts.
@@ -269,10 +284,31 @@ async function phoneRun(browser, base, name, viewport, backKey) {
   });
 }
 
+// The browser's languages choose the game's and the page's texts from the first frame.
+async function languageFromBrowser(browser, base) {
+  const cases = [
+    ["zh-CN", "zh-Hans", "点击开始"], ["zh-TW", "zh-Hans", "点击开始"],
+    ["en-GB", "en", "Tap to start"], ["fr-FR", "en", "Tap to start"],
+  ];
+  for (const [locale, language, overlay] of cases) {
+    await withGame(browser, base, { locale, viewport: { width: 844, height: 390 } }, async (game) => {
+      await game.open("?seed=3&dt=0.05");
+      const s = await game.waitFor("the main menu", (s) => s.screen === "Main Menu" && s.frames > 3);
+      if (s.language !== language) throw new Error(`${locale}: the game shows ${s.language}`);
+      const shown = await game.page.textContent("#start [data-text]");
+      if (shown !== overlay) throw new Error(`${locale}: the start overlay reads ${shown}`);
+      if (locale === "en-GB") await game.shot("menu-english");
+      game.noErrors();
+    });
+  }
+}
+
 async function progressSurvivesReload(browser, base) {
   await withGame(browser, base, { ...PHONE, viewport: { width: 390, height: 844 } }, async (game) => {
     // The autopilot plays runs on its own; the best score is saved as it rises.
     await game.open("?seed=4&dt=0.05&autopilot");
+    await game.waitFor("a run", (s) => s.frames > 3);
+    if (await game.visible("#start")) throw new Error("the autopilot plays, but the start hint shows");
     const scored = await game.waitFor("a best score", (s) => s.highscore >= 2, 300);
     if (!(scored.autopilot && scored.autopilot.runs >= 1))
       throw new Error(`no autopilot in the summary: ${JSON.stringify(scored.autopilot)}`);
@@ -283,6 +319,207 @@ async function progressSurvivesReload(browser, base) {
       throw new Error(`highscore ${scored.highscore} became ${again.highscore} after the reload`);
     game.noErrors();
   });
+}
+
+// Two tabs of one browser: the second waits for the first to hand the store over, and every
+// write of both is kept (the first tab's best score, the second's mute), where each used to
+// write its own whole copy over the other's.
+async function twoTabs(browser, base) {
+  const context = await browser.newContext({ ...PHONE, viewport: { width: 390, height: 844 } });
+  try {
+    const a = new Game(await context.newPage(), base);
+    await a.open("?seed=4&dt=0.05&autopilot");
+    const played = await a.waitFor("a best score in the first tab", (s) => s.highscore >= 2, 300);
+
+    const b = new Game(await context.newPage(), base);
+    await b.open("?seed=6&dt=0.05");
+    await b.page.waitForSelector("#elsewhere", { state: "visible", timeout: 120000 });
+    if (await b.summary()) throw new Error("the second tab started a game while the first owns the store");
+    const still = await a.frames(3);
+    if (still.screen === undefined) throw new Error("the first tab stopped before it was asked");
+
+    await b.page.click("#play-here");
+    await a.page.waitForSelector("#handed", { state: "visible", timeout: 120000 });
+    const last = await a.summary();
+    if (!(await a.page.evaluate(() => window.aerolune.ended))) throw new Error("the first tab did not stop");
+    const taken = await b.waitFor("the main menu in the second tab", (s) => s.screen === "Main Menu" && s.frames > 3);
+    if (taken.highscore < last.highscore || taken.highscore < played.highscore)
+      throw new Error(`the second tab has best score ${taken.highscore}, the first reached ${last.highscore}`);
+    const frames = (await a.summary()).frames;
+
+    // A write of the second tab's own: sound off.
+    await b.tap("Main Menu/Buttons/Settings");
+    if (!(await b.page.evaluate(() => window.aerolune.saved())))
+      throw new Error("the second tab's write did not reach the store");
+    await b.page.reload();
+    const kept = await b.waitFor("the main menu after the reload", (s) => s.screen === "Main Menu");
+    if (kept.highscore < last.highscore) throw new Error(`best score ${last.highscore} became ${kept.highscore}`);
+    if (kept.muted !== true) throw new Error(`the second tab's mute was lost: ${JSON.stringify(kept)}`);
+    if ((await a.summary()).frames !== frames) throw new Error("the first tab went on playing after the hand-over");
+    a.noErrors();
+    b.noErrors();
+  } finally {
+    await context.close();
+  }
+}
+
+// A browser that gives the page no IndexedDB: the game starts on defaults and says once, on
+// the page, that progress will not be kept.
+async function noIndexedDb(browser, base) {
+  await withGame(browser, base, { viewport: { width: 390, height: 844 } }, async (game, context) => {
+    await context.addInitScript(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+    await game.open("?seed=3");
+    const s = await game.waitFor("the main menu", (x) => x.screen === "Main Menu" && x.frames > 3);
+    if (s.gems !== 20) throw new Error(`not on defaults: ${s.gems} gems`);
+    const text = await game.page.textContent("#notice");
+    if (!(await game.visible("#notice")) || !/will not be kept/.test(text))
+      throw new Error(`the page said: ${JSON.stringify(text)}`);
+    await game.frames(10);
+    const said = game.expectErrors(/progress will not be kept/);
+    if (said.length !== 1) throw new Error(`said ${said.length} times: ${said.join(" | ")}`);
+    game.noErrors();
+  });
+}
+
+// A full storage quota: the write-back that fails says so (one line and a notice), the store
+// never stays busy, and once there is room again the retry saves. The quota is filled the way
+// Chromium reports one that is (each write's transaction aborts at commit with
+// QuotaExceededError): its DevTools quota override does not reach IndexedDB in this build.
+async function quotaFull(browser, base) {
+  await withGame(browser, base, { viewport: { width: 390, height: 844 } }, async (game, context) => {
+    await context.addInitScript(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        const request = put.apply(this, args);
+        if (window.aeroluneTestQuotaFull) {
+          const t = this.transaction;
+          Object.defineProperty(t, "error",
+            { get: () => new DOMException("The quota has been exceeded.", "QuotaExceededError") });
+          queueMicrotask(() => { try { t.abort(); } catch (e) { /* already over */ } });
+        }
+        return request;
+      };
+    });
+    await game.open("?seed=3");
+    await game.waitFor("the main menu", (x) => x.screen === "Main Menu" && x.frames > 3);
+    await game.page.evaluate(() => window.aerolune.saved());
+    await game.page.evaluate(() => { window.aeroluneTestQuotaFull = true; });
+    await game.tap("Main Menu/Buttons/Settings");
+    const ok = await game.page.evaluate(() => Promise.race([window.aerolune.saved(),
+      new Promise((r) => setTimeout(() => r("stuck"), 20000))]));
+    if (ok !== false) throw new Error(`a write over the quota gave ${ok}`);
+    const told = await game.page.textContent("#notice");
+    if (!(await game.visible("#notice")) || !/could not be saved.*full/.test(told))
+      throw new Error(`no notice of the full storage: ${JSON.stringify(told)}`);
+    // A second write while failing: still answered, still one line.
+    await game.tap("Main Menu/Buttons/Settings");
+    await game.tap("Main Menu/Buttons/Settings");
+    const again = await game.page.evaluate(() => Promise.race([window.aerolune.saved(),
+      new Promise((r) => setTimeout(() => r("stuck"), 20000))]));
+    if (again === "stuck") throw new Error("the store stayed busy after a failed save");
+    const lines = game.expectErrors(/progress could not be saved/);
+    if (lines.length !== 1) throw new Error(`${lines.length} error lines: ${lines.join(" | ")}`);
+
+    await game.page.evaluate(() => { window.aeroluneTestQuotaFull = false; });
+    await game.page.waitForFunction(() => !window.aerolune.saveFailing(), null, { timeout: 60000 });
+    const muted = (await game.summary()).muted;
+    await game.page.reload();
+    const kept = await game.waitFor("the main menu after the reload", (x) => x.screen === "Main Menu");
+    if (kept.muted !== muted) throw new Error(`mute ${muted} was saved as ${kept.muted}`);
+    game.noErrors();
+  });
+}
+
+// The back button on the main menu leaves the page, as a phone app closes from its home.
+async function backLeaves(browser, base) {
+  await withGame(browser, base, { viewport: { width: 390, height: 844 } }, async (game) => {
+    await game.page.goto("data:text/html,<p>before</p>");
+    await game.open("?seed=3");
+    await game.waitFor("the main menu", (x) => x.screen === "Main Menu" && x.frames > 3);
+    await game.page.goBack();
+    await game.page.waitForURL(/^data:/, { timeout: 30000 });
+  });
+}
+
+// The manifest and the worker make the page an installable app, and after the first visit it
+// starts and plays with no network at all.
+// A profile of its own on disk: Chromium never offers to install from an incognito context,
+// which every other case uses.
+async function installableOffline(chromium, launch, base) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "aerolune-profile-"));
+  const context = await chromium.launchPersistentContext(profile,
+    { ...launch, ...PHONE, viewport: { width: 390, height: 844 } });
+  try {
+    const game = new Game(context.pages()[0] || await context.newPage(), base);
+    await game.open("?seed=3");
+    await game.waitFor("the main menu", (x) => x.screen === "Main Menu");
+    const { installabilityErrors } = await game.cdp.send("Page.getInstallabilityErrors");
+    if (installabilityErrors.length)
+      throw new Error(`not installable: ${JSON.stringify(installabilityErrors)}`);
+    const manifest = await (await fetch(`${base}/manifest.webmanifest`)).json();
+    for (const size of ["192x192", "512x512"])
+      if (!manifest.icons.some((i) => i.sizes === size)) throw new Error(`no ${size} icon`);
+    if (!manifest.icons.some((i) => i.purpose === "maskable")) throw new Error("no maskable icon");
+    await game.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller)
+        await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r));
+    });
+    await context.setOffline(true);
+    try {
+      await game.page.reload();
+      await game.waitFor("the main menu offline", (x) => x.screen === "Main Menu" && x.frames > 3);
+      const [x, y] = game.centre();
+      await game.tapAt(x, y);
+      await game.waitFor("a run offline", (s) => s.playing && s.player);
+    } finally {
+      await context.setOffline(false);
+    }
+    game.noErrors();
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// A notch and a gesture bar, emulated: every edge control of the menu and the run lies
+// outside them, upright and sideways; the screenshots are kept for looking at.
+async function notchInsets(browser, base) {
+  const shapes = [
+    ["9x16", { width: 390, height: 844 }, { top: 47, bottom: 34, left: 0, right: 0 }],
+    ["20x9", { width: 844, height: 390 }, { top: 0, bottom: 21, left: 47, right: 47 }],
+    ["16x9", { width: 800, height: 450 }, { top: 0, bottom: 20, left: 40, right: 40 }],
+  ];
+  const menu = ["Main Menu/Buttons/Settings", "Main Menu/Buttons/Customize",
+    "Main Menu/Buttons/Leaderboards", "Main Menu/Best", "GemCounter"];
+  const run = ["Game Screen/PauseButton", "Game Screen/Score", "GemCounter"];
+  for (const [name, viewport, inset] of shapes) {
+    await withGame(browser, base, { ...PHONE, viewport }, async (game) => {
+      await game.open("?seed=3&dt=0.05");
+      await game.cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: inset });
+      await game.page.evaluate(() => window.dispatchEvent(new Event("resize")));
+      await game.waitFor("the main menu", (s) => s.screen === "Main Menu" && s.frames > 3);
+      await game.frames(3);
+      const inside = async (paths, where) => {
+        for (const p of paths) {
+          const r = await game.page.evaluate((q) => window.aerolune.element(q), p);
+          if (!r) throw new Error(`${where}: no ${p}`);
+          const ok = r.x >= inset.left - 0.5 && r.y >= inset.top - 0.5 &&
+            r.x + r.width <= viewport.width - inset.right + 0.5 &&
+            r.y + r.height <= viewport.height - inset.bottom + 0.5;
+          if (!ok) throw new Error(`${where}: ${p} at ${JSON.stringify(r)} reaches into the insets ${JSON.stringify(inset)}`);
+        }
+      };
+      await inside(menu, `${name} menu`);
+      await game.shot(`notch-${name}-menu`);
+      const [x, y] = game.centre();
+      await game.tapAt(x, y);
+      await game.waitFor("a run", (s) => s.playing && s.player);
+      await inside(run, `${name} run`);
+      await game.shot(`notch-${name}-run`);
+      game.noErrors();
+    });
+  }
 }
 
 // The store is seeded by putting a prepared preferences file where the page keeps its own.
@@ -379,13 +616,35 @@ async function remoteConfigDown(browser, base, deadPort) {
 async function badOption(browser, base) {
   await withGame(browser, base, { viewport: { width: 390, height: 844 } }, async (game) => {
     for (const [query, expected] of [["?seed=minus", /seed/], ["?frames=-1", /frames/], ["?dt=nan", /dt/],
-      ["?data-dir=/tmp", /not available in the browser/], ["?no-such-flag", /no-such-flag/]]) {
+      ["?data-dir=/tmp", /not available in the browser/], ["?no-such-flag", /no-such-flag/],
+      ["?seed=", /\?seed= needs a value/], ["?autopilot=1", /takes no value/],
+      ["?vibration=maybe", /takes on or off/],
+      ["?setting=nosuch.key%3D1", /Unknown setting 'nosuch.key'/]]) {
       await game.open(query);
       await game.page.waitForSelector("#error", { state: "visible", timeout: 60000 });
       const text = await game.page.textContent("#error-text");
       if (!expected.test(text)) throw new Error(`${query} showed: ${text}`);
     }
   });
+}
+
+// A download that breaks says which file in plain words and offers to try again, which then
+// plays once the network is back.
+async function brokenDownload(browser, base) {
+  // A browser each: once a load has gone through, the offline worker serves the files.
+  for (const file of ["aerolune.data", "aerolune.wasm"]) {
+    await withGame(browser, base, { viewport: { width: 390, height: 844 } }, async (game) => {
+      await game.page.route(`**/${file}`, (route) => route.abort("connectionreset"));
+      await game.open("?seed=3");
+      await game.page.waitForSelector("#error", { state: "visible", timeout: 60000 });
+      const text = await game.page.textContent("#error-text");
+      if (!text.includes(`could not be downloaded (${file})`)) throw new Error(`${file} broken showed: ${text}`);
+      if (!(await game.visible("#retry"))) throw new Error("no way to try again");
+      await game.page.unroute(`**/${file}`);
+      await game.page.click("#retry");
+      await game.waitFor("the main menu after trying again", (s) => s.screen === "Main Menu");
+    });
+  }
 }
 
 // scripts/play --web builds (nothing to do after scripts/test's build) and serves build/web.
@@ -415,7 +674,7 @@ async function playScriptServes(repo) {
       try {
         const page = await fetch(address);
         const wasm = await fetch(address.replace("aerolune.html", "aerolune.wasm"));
-        if (!page.ok || !(await page.text()).includes("aerolune.js") || wasm.headers.get("content-type") !== "application/wasm")
+        if (!page.ok || !(await page.text()).includes("page.js") || wasm.headers.get("content-type") !== "application/wasm")
           throw new Error(`${address} served ${page.status}, wasm as ${wasm.headers.get("content-type")}`);
         return;
       } catch (e) {
@@ -448,16 +707,25 @@ async function main() {
     const env = { ...process.env };
     if (trust) env.HOME = trust.home;
     else log("SKIP the remote-configuration cases: certutil is missing (Debian package libnss3-tools)");
-    browser = await chromium.launch({ executablePath: chromiumPath, env,
+    const launch = { executablePath: chromiumPath, env,
       args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox",
-        "--autoplay-policy=user-gesture-required"] });
+        "--autoplay-policy=user-gesture-required"] };
+    browser = await chromium.launch(launch);
 
     const cases = [
       ["phone upright", () => phoneRun(browser, base, "portrait", { width: 390, height: 844 })],
       ["phone sideways", () => phoneRun(browser, base, "landscape", { width: 844, height: 390 }, true)],
       ["progress survives a reload", () => progressSurvivesReload(browser, base)],
+      ["language from the browser", () => languageFromBrowser(browser, base)],
       ["customize purchase and back key", () => purchaseAndBackKey(browser, base, seedDir)],
       ["bad address options", () => badOption(browser, base)],
+      ["a broken download", () => brokenDownload(browser, base)],
+      ["two tabs keep every write", () => twoTabs(browser, base)],
+      ["no IndexedDB", () => noIndexedDb(browser, base)],
+      ["a full quota", () => quotaFull(browser, base)],
+      ["back from the main menu leaves", () => backLeaves(browser, base)],
+      ["installable and offline", () => installableOffline(chromium, launch, base)],
+      ["inside a notch's insets", () => notchInsets(browser, base)],
       ["scripts/play --web serves the page", () => playScriptServes(path.resolve(webDir, "..", ".."))],
     ];
     if (trust) {

@@ -1,8 +1,15 @@
 #!/usr/bin/env python3
 # Writes the nine screen templates under content/Prefabs/UI from one layout description.
-# Relies on the Python 3 standard library; the sprites come from make_ui_art.py.
+# Relies on the Python 3 standard library; the sprites come from make_ui_art.py, the
+# labels' keys from the default string table.
 import json, os
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "Prefabs", "UI")
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+OUT = os.path.join(CONTENT, "Prefabs", "UI")
+# A label whose text the default table holds shows that key in the language of the moment.
+with open(os.path.join(CONTENT, "Strings", "zh-Hans.json"), encoding="utf-8") as _f:
+    KEYS = {}
+    for _key, _text in json.load(_f).items():
+        if isinstance(_text, str): KEYS.setdefault(_text, _key)
 T = "Textures/UI/"
 WHITE = [1, 1, 1, 1]
 AMBER = [1.0, 0.78, 0.35, 1]
@@ -34,8 +41,19 @@ def text(s, size, align="MiddleCenter", color=WHITE, rich=False, outline=None):
         t["outlineColor"] = outline; t["outlineWidth"] = max(2.0, size * 0.05)
     return t
 
+def localized(comps):
+    """Labels with a key get the component that relabels them and shrink to fit their box."""
+    out = []
+    for c in comps:
+        out.append(c)
+        key = KEYS.get(c.get("text")) if c.get("type") in ("Text", "RichText") else None
+        if key:
+            c["shrinkToFit"] = True
+            out.append({"type": "LocalizedText", "key": key})
+    return out
+
 def obj(name, comps, children=None, active=True):
-    o = {"name": name, "components": comps}
+    o = {"name": name, "components": localized(comps)}
     if not active: o["active"] = False
     if children: o["children"] = children
     return o
@@ -103,7 +121,7 @@ save("Main Menu", obj("Main Menu", [stretch(), {
     "highscore": M + "Best/Value", "muteImage": M + "Buttons/Settings/Icon",
     "sound": T + "SoundOn", "muted": T + "SoundOff",
     "ringB": M + "Panel/RingToggle/On", "noRingB": M + "Panel/RingToggle/Off",
-    "debugPanel": M + "Panel"}], [
+    "debugPanel": M + "Panel", "languageButton": M + "Language"}], [
     # The square picture across the whole width, cut to the screen's shape and
     # shifted so the helicopter swings between the best score and the tap hint.
     # The preview beside the title column (above it when upright), clear of every control;
@@ -120,6 +138,8 @@ save("Main Menu", obj("Main Menu", [stretch(), {
         label("Value", "0", 72, (0, -10), (400, 90), WHITE, (0.5, 1), (0.5, 1), rich=True),
     ]),
     obj("TapToStart", [rt((0.5, 1), None, (0.5, 1), (0, -236), (600, 120)), text("点击开始", 88), pulse(1.0)]),
+    # Names the language shown; a tap moves to the next one.
+    pill_button("Language", "ButtonGrey", "中文", (152, 110), (240, 96), amin=(0, 0), fontsize=40),
     obj("Buttons", [rt((1, 1), None, (1, 1), (-32, -32), (510, 160))], [
         round_button("Leaderboards", "RoundSky", "Leaderboard", (0, 0), size=150, amin=(0, 0.5), pivot=(0, 0.5)),
         round_button("Customize", "RoundAmber", "Customize", (0, 0), size=150, amin=(0.5, 0.5)),

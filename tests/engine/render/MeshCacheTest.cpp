@@ -329,5 +329,51 @@ TEST(MeshCacheTest, AnObjThatIsNotAFileIsAContentErrorNamingIt) {
   fs::remove_all(root);
 }
 
+// A package of caches without their OBJs (the browser's) loads each mesh from its cache; a
+// cache that is cut short or of another format fails as content does, naming the file.
+TEST(MeshCacheTest, ACacheWithoutItsObjLoadsAndADamagedOneFailsNamingIt) {
+  const fs::path root = fs::path(::testing::TempDir()) / "aerolune_mesh_cache_only";
+  fs::remove_all(root);
+  fs::create_directories(root / "Meshes");
+  const std::vector<uint8_t> whole = EncodeMeshCache(SmallMesh(), MeshSource{3, 4});
+  std::vector<uint8_t> cut(whole.begin(), whole.end() - 5);
+  std::vector<uint8_t> other = whole;
+  other[7] = '9';  // another format version
+  for (const auto& [name, bytes] : {std::pair{"Whole", whole}, {"Cut", cut}, {"Other", other}})
+    std::ofstream(root / "Meshes" / (std::string(name) + ".meshbin"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  RegisterRenderLoaders();
+  Resources::SetRoot(root.string());
+  const auto mesh = Resources::Load<Mesh>("Meshes/Whole");
+  ASSERT_NE(mesh, nullptr);
+  ExpectSameMesh(*mesh, SmallMesh(), "Whole.meshbin");
+  for (const char* name : {"Cut", "Other"}) {
+    try {
+      Resources::Load<Mesh>(std::string("Meshes/") + name);
+      ADD_FAILURE() << name << ".meshbin loaded";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("content/Meshes/") + name + ".meshbin"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+  Resources::ClearCache();
+  Resources::SetRoot("");
+  fs::remove_all(root);
+}
+
+// A folder of models, each beside its cache, holds each model once.
+TEST(MeshCacheTest, AModelAndItsCacheAreOneAsset) {
+  RegisterRenderLoaders();
+  size_t models = 0;
+  const fs::path folder = fs::path(Resources::Root()) / "Meshes" / "Game";
+  for (const auto& entry : fs::directory_iterator(folder))
+    models += entry.path().extension() == ".obj";
+  ASSERT_GT(models, 0u);
+  EXPECT_EQ(Resources::LoadAll<Mesh>("Meshes/Game").size(), models);
+  Resources::ClearCache();
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,8 @@
 // Relies on the UI test scene and the committed font in content/Fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -171,6 +173,44 @@ TEST_F(UITest, CjkTextPlacesGlyphQuadsInsideItsRectangle) {
   }
 }
 
+// A label that would run past its box draws smaller, stays on one line and keeps its
+// alignment; one that fits is left at its size.
+TEST_F(UITest, ShrinkToFitKeepsALongLabelInsideItsBox) {
+  auto& rt =
+      Element("Caption", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 60});
+  auto& text = rt.gameObject().AddComponent<engine::Text>();
+  text.fontSize = 40;
+  text.wrap = false;
+  text.alignment = engine::TextAnchor::MiddleCenter;
+  const auto extent = [](const engine::TextLayoutResult& laid) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const auto& g : laid.glyphs) lo = std::min(lo, g.min.x), hi = std::max(hi, g.max.x);
+    return std::pair{lo, hi};
+  };
+  for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1080, 1920}, std::pair{2400, 1080}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    Layout(w, h);
+    const engine::UIRect r = rt.screenRect();
+    text.text = "Double gems for every ring you thread";
+    text.shrinkToFit = false;
+    const auto [wideLo, wideHi] = extent(text.LayoutGlyphs());
+    EXPECT_GT(wideHi - wideLo, r.width) << "the fixture must overflow without the shrink";
+    text.shrinkToFit = true;
+    const auto laid = text.LayoutGlyphs();
+    const auto [lo, hi] = extent(laid);
+    EXPECT_EQ(laid.lineCount, 1);
+    EXPECT_GE(lo, r.x - 0.5f);
+    EXPECT_LE(hi, r.x + r.width + 0.5f);
+    EXPECT_GT(hi - lo, r.width * 0.8f) << "shrunk no further than it needs";
+    EXPECT_NEAR((lo + hi) / 2, r.x + r.width / 2, 3.0f);
+    text.text = "Score";
+    const auto [shortLo, shortHi] = extent(text.LayoutGlyphs());
+    text.shrinkToFit = false;
+    const auto [plainLo, plainHi] = extent(text.LayoutGlyphs());
+    EXPECT_EQ(shortHi - shortLo, plainHi - plainLo);
+  }
+}
+
 TEST_F(UITest, TextAlignmentAndRichTextColours) {
   auto& rt = Element("Score", nullptr, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {600, 100});
   auto& text = rt.gameObject().AddComponent<engine::RichText>();
@@ -257,9 +297,13 @@ TEST(FontCoverage, ContentTextHasGlyphs) {
   };
   namespace fs = std::filesystem;
   const fs::path root = engine::Resources::Root();
+  int tables = 0;  // every language's string table is among the texts
   for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.path().extension() == ".json")
+    if (entry.path().extension() == ".json") {
       collect(engine::ParseContentFile(entry.path().string(), entry.path().string()));
+      if (entry.path().parent_path().filename() == "Strings") ++tables;
+    }
+  EXPECT_GE(tables, 2) << "the string tables under content/Strings were not read";
   const fs::path extra = root.parent_path() / "tools" / "make_font" / "extra_chars.txt";
   std::ifstream in(extra);
   ASSERT_TRUE(in) << extra;

@@ -1,0 +1,20 @@
+# Writes sw.js from sw.js.in with the SHA-256 of every file the page needs, and a build id
+# made of them all, so each build's worker keeps exactly its own files.
+# cmake -DDIR=<build/web> -DTEMPLATE=<sw.js.in> -DFILES="a;b;c" -P MakeWorker.cmake
+set(_json "{")
+set(_all "")
+set(_sep "")
+foreach(_f IN LISTS FILES)
+  if(NOT EXISTS "${DIR}/${_f}")
+    message(FATAL_ERROR "MakeWorker: ${DIR}/${_f} is missing")
+  endif()
+  file(SHA256 "${DIR}/${_f}" _h)
+  string(APPEND _json "${_sep}\n  \"${_f}\": \"${_h}\"")
+  string(APPEND _all "${_f}=${_h};")
+  set(_sep ",")
+endforeach()
+string(APPEND _json "\n}")
+string(SHA256 _id "${_all}")
+string(SUBSTRING "${_id}" 0 16 BUILD_ID)
+set(FILES_JSON "${_json}")
+configure_file("${TEMPLATE}" "${DIR}/sw.js" @ONLY)
