@@ -1,15 +1,16 @@
 // Playing voices through SDL_mixer channels, clips handed over as they are where the
 // device takes them, else as in-memory WAVs; streamed clips through the music hook.
-// Relies on SDL2_mixer, which converts WAVs to the format the device opened with.
+// Relies on SDL2_mixer (bound by MixerLibrary), which converts WAVs to the format the
+// device opened with.
 #include "engine/audio/SdlMixerBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -57,11 +58,13 @@ int MixVolume(float volume) {
 }  // namespace
 
 void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
-  Mix_FreeChunk(chunk);
+  std::string error;
+  if (const MixerLibrary* mix = MixerLibrary::Get(error)) mix->FreeChunk(chunk);
 }
 
-SdlMixerBackend::SdlMixerBackend(int frequency, uint16_t format, int channels)
-    : channelVoice_(kChannels, 0) {
+SdlMixerBackend::SdlMixerBackend(const MixerLibrary& mix, int frequency, uint16_t format,
+                                 int channels)
+    : mix_(&mix), channelVoice_(kChannels, 0) {
   deviceTakesClips_ = frequency == AudioClip::kFrequency && format == AUDIO_S16SYS && channels == 2;
   if (!deviceTakesClips_) {
     toDevice_ = SDL_NewAudioStream(AUDIO_S16SYS, 2, AudioClip::kFrequency, format,
@@ -69,7 +72,7 @@ SdlMixerBackend::SdlMixerBackend(int frequency, uint16_t format, int channels)
     if (!toDevice_) Log::Errorf("Audio: streamed clips stay silent: {}", SDL_GetError());
   }
   mixed_.resize(2048);
-  Mix_HookMusic(&SdlMixerBackend::MixStreams, this);
+  mix_->HookMusic(&SdlMixerBackend::MixStreams, this);
 }
 
 void SdlMixerBackend::MixStreams(void* self, uint8_t* stream, int bytes) {
@@ -90,23 +93,25 @@ void SdlMixerBackend::MixStreams(void* self, uint8_t* stream, int bytes) {
 }
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
+  const MixerLibrary* mix_ = MixerLibrary::Get(error);
+  if (!mix_) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(AudioClip::kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
-    error = Mix_GetError();
+  if (mix_->OpenAudio(AudioClip::kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_AllocateChannels(kChannels);
+  mix_->AllocateChannels(kChannels);
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(frequency, format, channels));
+  mix_->QuerySpec(&frequency, &format, &channels);
+  std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(*mix_, frequency, format, channels));
   if (channels > 0)
     backend->bytesPerFrame_ = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
-  Mix_SetPostMix(&SdlMixerBackend::CountMixed, backend.get());
+  mix_->SetPostMix(&SdlMixerBackend::CountMixed, backend.get());
   return backend;
 }
 
@@ -116,13 +121,13 @@ void SdlMixerBackend::CountMixed(void* self, uint8_t*, int bytes) {
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_HookMusic(nullptr, nullptr);
-  Mix_HaltChannel(-1);
+  mix_->SetPostMix(nullptr, nullptr);
+  mix_->HookMusic(nullptr, nullptr);
+  mix_->HaltChannel(-1);
   streams_.StopAll();
   chunks_.clear();
   if (toDevice_) SDL_FreeAudioStream(toDevice_);
-  Mix_CloseAudio();
+  mix_->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -132,7 +137,7 @@ std::string SdlMixerBackend::name() const {
   // What the device was opened with: what a recording of the output holds.
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&frequency, &format, &channels))
+  if (mix_->QuerySpec(&frequency, &format, &channels))
     out += " (" + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels, " +
            (SDL_AUDIO_ISSIGNED(format) ? "signed " : "unsigned ") +
            std::to_string(SDL_AUDIO_BITSIZE(format)) + "-bit" +
@@ -150,13 +155,13 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
   if (deviceTakesClips_ && clip->channels() == 2) {
     // The mixer plays the clip's own samples; the cache holds the clip while they are used.
     auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->data().data()));
-    chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip->data().size() * sizeof(int16_t)));
+    chunk = mix_->QuickLoad_RAW(bytes, static_cast<Uint32>(clip->data().size() * sizeof(int16_t)));
   } else {
     const std::vector<uint8_t> wav = WavImage(*clip);
-    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    chunk = mix_->LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
   }
   if (!chunk) {
-    Log::Errorf("Audio: cannot prepare '{}': {}", clip->name(), Mix_GetError());
+    Log::Errorf("Audio: cannot prepare '{}': {}", clip->name(), SDL_GetError());
     return nullptr;
   }
   chunks_[clip.get()] = CachedChunk{clip, std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk)};
@@ -181,15 +186,15 @@ VoiceId SdlMixerBackend::Play(const std::shared_ptr<AudioClip>& clip, float volu
   // Pick the channel first so its volume is set before the first sample sounds.
   int channel = -1;
   for (int c = 0; c < kChannels && channel < 0; ++c)
-    if (!Mix_Playing(c)) channel = c;
+    if (!mix_->Playing(c)) channel = c;
   if (channel < 0) {
     if (!warnedFull_)
       Log::Infof("Audio: all {} channels busy; extra sounds are dropped", kChannels);
     warnedFull_ = true;
     return 0;
   }
-  Mix_Volume(channel, MixVolume(volume));
-  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
+  mix_->Volume(channel, MixVolume(volume));
+  if (mix_->PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) return 0;
   const VoiceId id = next_++;
   if (VoiceId previous = channelVoice_[static_cast<size_t>(channel)]) voiceChannel_.erase(previous);
   channelVoice_[static_cast<size_t>(channel)] = id;
@@ -200,7 +205,7 @@ VoiceId SdlMixerBackend::Play(const std::shared_ptr<AudioClip>& clip, float volu
 void SdlMixerBackend::Stop(VoiceId voice) {
   if (streams_.Stop(voice)) return;
   if (int channel = ChannelOf(voice); channel >= 0) {
-    Mix_HaltChannel(channel);
+    mix_->HaltChannel(channel);
     channelVoice_[static_cast<size_t>(channel)] = 0;
   }
   voiceChannel_.erase(voice);
@@ -208,25 +213,25 @@ void SdlMixerBackend::Stop(VoiceId voice) {
 
 void SdlMixerBackend::SetVolume(VoiceId voice, float volume) {
   if (streams_.SetVolume(voice, volume)) return;
-  if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
+  if (int channel = ChannelOf(voice); channel >= 0) mix_->Volume(channel, MixVolume(volume));
 }
 
 void SdlMixerBackend::SetPaused(VoiceId voice, bool paused) {
   if (streams_.SetPaused(voice, paused)) return;
   if (int channel = ChannelOf(voice); channel >= 0) {
     if (paused)
-      Mix_Pause(channel);
+      mix_->Pause(channel);
     else
-      Mix_Resume(channel);
+      mix_->Resume(channel);
   }
 }
 
 void SdlMixerBackend::SetAllPaused(bool paused) {
   streams_.SetAllPaused(paused);
   if (paused)
-    Mix_Pause(-1);
+    mix_->Pause(-1);
   else
-    Mix_Resume(-1);
+    mix_->Resume(-1);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // The audio backend that plays through SDL_mixer: one mixer channel per decoded voice,
 // 32 of them so one-shots overlap; streamed clips play through its music hook.
-// Relies on SDL2_mixer, AudioClip samples and StreamMixer.
+// Relies on SDL2_mixer through MixerLibrary, AudioClip samples and StreamMixer.
 #pragma once
 
 #include <atomic>
@@ -16,6 +16,8 @@ struct Mix_Chunk;
 struct _SDL_AudioStream;
 
 namespace engine {
+
+struct MixerLibrary;
 
 class SdlMixerBackend : public AudioBackend {
  public:
@@ -34,7 +36,7 @@ class SdlMixerBackend : public AudioBackend {
   int64_t mixedFrames() const override { return mixedCount_.load(std::memory_order_relaxed); }
 
  private:
-  SdlMixerBackend(int frequency, uint16_t format, int channels);
+  SdlMixerBackend(const MixerLibrary& mix, int frequency, uint16_t format, int channels);
   // SDL_mixer's music hook, on the audio thread.
   static void MixStreams(void* self, uint8_t* stream, int bytes);
   // Counts what the mixer hands the device, on the audio thread.
@@ -50,6 +52,7 @@ class SdlMixerBackend : public AudioBackend {
     std::shared_ptr<AudioClip> clip;  // held so the address cannot be reused by another clip
     std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
   };
+  const MixerLibrary* mix_;
   std::map<const AudioClip*, CachedChunk> chunks_;
   std::vector<VoiceId> channelVoice_;  // which voice each channel last started
   std::map<VoiceId, int> voiceChannel_;

@@ -39,6 +39,8 @@ int ClampSize(int v) {
 RenderTexture::RenderTexture(int width, int height, RenderTextureFormat format, int depthBits)
     : width_(ClampSize(width)),
       height_(ClampSize(height)),
+      fullWidth_(width_),
+      fullHeight_(height_),
       format_(format),
       depthBits_(depthBits) {}
 
@@ -54,9 +56,20 @@ void RenderTexture::ReleaseGpu() {
   gpuWidth = gpuHeight = 0;
 }
 
+void RenderTexture::SetDrawSize(int width, int height) {
+  width = ClampSize(width);
+  height = ClampSize(height);
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  gpuWidth = 0;  // remade on next use
+}
+
 void RenderTexture::SetSize(int width, int height) {
-  width_ = ClampSize(width);
-  height_ = ClampSize(height);
+  fullWidth_ = ClampSize(width);
+  fullHeight_ = ClampSize(height);
+  width_ = fullWidth_;
+  height_ = fullHeight_;
   gpuWidth = 0;  // remade on next use
 }
 
@@ -134,6 +147,8 @@ std::shared_ptr<RenderTexture> RenderTexture::Load(const LoadRequest& request) {
     } else if (k == "filter") {
       if (!it->is_string() || (*it != "bilinear" && *it != "nearest"))
         throw ContentError(request.fileName, k, "expected bilinear or nearest");
+    } else if (k == "onlyWhenShown") {
+      if (!it->is_boolean()) throw ContentError(request.fileName, k, "expected boolean");
     } else {
       throw ContentError(request.fileName, k, "unknown field");
     }
@@ -141,6 +156,7 @@ std::shared_ptr<RenderTexture> RenderTexture::Load(const LoadRequest& request) {
   auto rt = std::make_shared<RenderTexture>(width, height, format, depth);
   rt->name = request.path;
   if (auto f = j.find("filter"); f != j.end()) rt->bilinear = *f == "bilinear";
+  rt->onlyWhenShown = j.value("onlyWhenShown", false);
   return rt;
 }
 

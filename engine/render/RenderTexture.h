@@ -1,7 +1,8 @@
 // RenderTexture: an image the GPU draws into (a camera's target, an effect's
 // intermediate) and that materials and the UI can show. Loaded from
-// content/RenderTextures/X.json {"width", "height", "format", "depth"}, made at
-// run time, or borrowed from the pool of temporaries. Relies on EnumNames.
+// content/RenderTextures/X.json {"width", "height", "format", "depth", "filter",
+// "onlyWhenShown"}, made at run time, or borrowed from the pool of temporaries.
+// Relies on EnumNames.
 #pragma once
 
 #include <array>
@@ -44,6 +45,11 @@ class RenderTexture {
   int depthBits() const { return depthBits_; }
   // Changes the size; the GPU storage is remade on next use.
   void SetSize(int width, int height);
+  // The size it was made or last SetSize with: the most a shown-size picture is drawn at.
+  int fullWidth() const { return fullWidth_; }
+  int fullHeight() const { return fullHeight_; }
+  // Draws at a size of its own for a while, keeping fullWidth and fullHeight.
+  void SetDrawSize(int width, int height);
   // Changes the colour format (after SystemInfo says the first choice is missing).
   void SetFormat(RenderTextureFormat format) {
     format_ = format;
@@ -52,6 +58,10 @@ class RenderTexture {
 
   std::string name;
   bool bilinear = true;
+  // A camera draws into it only in frames where the UI shows it, and at the size it
+  // is shown at (in its own shape, never above its full size): a preview costs only
+  // while it is on screen, and no more pixels than the screen has for it.
+  bool onlyWhenShown = false;
 
   // The renderer's objects: framebuffer, colour texture and depth buffer; 0 until first use.
   mutable uint32_t gpuFramebuffer = 0, gpuColor = 0, gpuDepth = 0;
@@ -77,6 +87,7 @@ class RenderTexture {
  private:
   void ReleaseGpu();
   int width_, height_;
+  int fullWidth_, fullHeight_;
   RenderTextureFormat format_;
   int depthBits_;
 };

@@ -99,10 +99,55 @@ void SceneRenderer::Render(Scene& scene, const UIDrawList* ui) {
   // Pictures that screen cameras may show (previews on a quad) are drawn first.
   std::stable_partition(cameras.begin(), cameras.end(),
                         [](const Camera* c) { return c->targetTexture != nullptr; });
-  for (Camera* c : cameras) RenderCamera(*c);
+  FindShownTargets(ui);
+  for (Camera* c : cameras) {
+    if (c->targetTexture && c->targetTexture->onlyWhenShown && !FitShownTarget(*c->targetTexture)) {
+      ++stats_.camerasSkipped;
+      continue;
+    }
+    RenderCamera(*c);
+  }
 
   if (ui && ui_) device_.DrawUI(*ui, *ui_);
   stats_.drawCalls = device_.drawCalls();
+}
+
+void SceneRenderer::FindShownTargets(const UIDrawList* ui) {
+  shown_.clear();
+  if (!ui) return;
+  for (const UIDrawBatch& b : ui->batches) {
+    if (!b.renderTexture || !b.renderTexture->onlyWhenShown) continue;
+    auto it = std::find_if(shown_.begin(), shown_.end(),
+                           [&](const ShownTarget& t) { return t.texture == b.renderTexture; });
+    if (it == shown_.end()) it = shown_.insert(shown_.end(), {b.renderTexture, glm::vec2(0.0f)});
+    // Each triangle's screen extent over its texture extent: the pixels the whole
+    // picture would cover at that scale. The largest showing sets the size.
+    for (size_t i = 0; i + 2 < b.vertices.size(); i += 3) {
+      glm::vec2 p0 = b.vertices[i].position, p1 = p0, t0 = b.vertices[i].uv, t1 = t0;
+      for (size_t k = i + 1; k < i + 3; ++k) {
+        p0 = glm::min(p0, b.vertices[k].position), p1 = glm::max(p1, b.vertices[k].position);
+        t0 = glm::min(t0, b.vertices[k].uv), t1 = glm::max(t1, b.vertices[k].uv);
+      }
+      const glm::vec2 uv = t1 - t0, px = p1 - p0;
+      for (int axis = 0; axis < 2; ++axis)
+        if (uv[axis] > 1e-6f) it->pixels[axis] = std::max(it->pixels[axis], px[axis] / uv[axis]);
+    }
+  }
+}
+
+bool SceneRenderer::FitShownTarget(RenderTexture& target) const {
+  auto it = std::find_if(shown_.begin(), shown_.end(),
+                         [&](const ShownTarget& t) { return t.texture == &target; });
+  if (it == shown_.end()) return false;
+  const glm::vec2 full(target.fullWidth(), target.fullHeight());
+  const float need = std::max(it->pixels.x / full.x, it->pixels.y / full.y);
+  // Whole sixteenths of the full size, so a box that moves or pulses does not
+  // remake the texture every frame; the shape stays the full size's.
+  constexpr float kSteps = 16.0f;
+  const float scale = std::clamp(std::ceil(need * kSteps) / kSteps, 1.0f / kSteps, 1.0f);
+  target.SetDrawSize(static_cast<int>(std::lround(full.x * scale)),
+                     static_cast<int>(std::lround(full.y * scale)));
+  return true;
 }
 
 void SceneRenderer::RenderCamera(Camera& camera) {

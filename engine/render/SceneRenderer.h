@@ -2,9 +2,10 @@
 // texture draw first, then screen cameras, each in order of depth; a camera
 // with image effects draws into a temporary texture that its effects pass
 // along, the last one landing in the camera's target. Then the UI draw list
-// goes over the screen. Neighbouring draws of one mesh with one single-pass
-// material go out as one instanced draw. Relies on GlDevice for every GL call and on the
-// scene's Camera, Light, MeshRenderer and ParticleSystem components.
+// goes over the screen. A target marked onlyWhenShown is drawn only when this
+// frame's UI shows it, sized to how it is shown. Neighbouring draws of one mesh with one
+// single-pass material go out as one instanced draw. Relies on GlDevice for every GL call and on
+// the scene's Camera, Light, MeshRenderer and ParticleSystem components.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -29,6 +30,7 @@ struct UIDrawList;
 
 struct RenderStats {
   int cameras = 0;
+  int camerasSkipped = 0;  // their target is shown by nothing this frame
   int meshesDrawn = 0;
   int meshesCulled = 0;
   int particlesDrawn = 0;
@@ -57,6 +59,10 @@ class SceneRenderer {
   };
 
   void RenderCamera(Camera& camera);
+  // Notes the size each onlyWhenShown texture is shown at by the UI this frame.
+  void FindShownTargets(const UIDrawList* ui);
+  // Sizes an onlyWhenShown target to how it is shown; false when it is not shown.
+  bool FitShownTarget(RenderTexture& target) const;
   void DrawView(Camera& camera, RenderTexture* target, glm::ivec4 viewport);
   // A failing effect is logged and the frame goes on.
   void RunImageEffect(Camera& camera, Component& effect, RenderTexture& src, RenderTexture& dst);
@@ -67,6 +73,12 @@ class SceneRenderer {
   std::shared_ptr<Shader> ui_, blit_;
   std::shared_ptr<Material> defaultMaterial_, particleAdditive_, particleAlpha_;
   std::shared_ptr<Texture> particleTexture_;
+  // An onlyWhenShown texture and the screen pixels its whole picture would cover.
+  struct ShownTarget {
+    const RenderTexture* texture;
+    glm::vec2 pixels;
+  };
+  std::vector<ShownTarget> shown_;
   std::vector<MeshRenderer*> renderers_;
   std::vector<ParticleSystem*> particleSystems_;
   std::vector<DrawItem> items_;

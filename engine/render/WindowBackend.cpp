@@ -210,6 +210,8 @@ void WindowBackend::Render(Scene& scene) {
     RenderStats& s = renderer_->stats();
     s.submitSeconds = std::chrono::duration<double>(submitted - start).count();
     s.presentSeconds = std::chrono::duration<double>(presented - submitted).count();
+    // The start-up benchmark times the player's wait by this line.
+    if (!hasFrame_) Log::Info("First frame presented");
     hasFrame_ = true;
   }
   WaitForFrameCap();

@@ -136,6 +136,44 @@ TEST_F(AudioClipTest, OggDecodesWithItsLength) {
   EXPECT_GT(peak, 10000);
 }
 
+// Loading reads headers only; the samples come at the first read, to the length the header gave.
+TEST_F(AudioClipTest, ClipsDecodeAtTheFirstReadOfTheirSamples) {
+  fs::copy_file(kFixtures / "tone-stereo-22k.ogg", root / "Audio/tone.ogg");
+  WriteWav(root / "Audio/tick.wav", 16, 44100, 1, 441);
+  WriteWav(root / "Audio/hum.wav", 8, 22050, 2, 2205);
+  WriteWav(root / "Audio/beep.wav", 16, 48000, 1, 4801);
+  for (const char* path : {"Audio/tone", "Audio/tick", "Audio/hum", "Audio/beep"}) {
+    SCOPED_TRACE(path);
+    auto clip = Resources::Load<AudioClip>(path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->decoded());
+    const int64_t samples = clip->samples();
+    EXPECT_GT(samples, 0);
+    const size_t size = clip->data().size();
+    EXPECT_TRUE(clip->decoded());
+    EXPECT_EQ(size, static_cast<size_t>(samples * clip->channels()));
+    EXPECT_EQ(clip->samples(), samples) << "decoding does not change a clip's length";
+  }
+}
+
+// The header was sound at load, the file is gone when the sound first plays.
+TEST_F(AudioClipTest, ADecodeThatFailsLaterIsLoggedAndPlaysSilence) {
+  WriteWav(root / "Audio/tick.wav", 16, 44100, 2, 441);
+  fs::copy_file(kFixtures / "tone-mono-44k.ogg", root / "Audio/tone.ogg");
+  auto tick = Resources::Load<AudioClip>("Audio/tick");
+  auto tone = Resources::Load<AudioClip>("Audio/tone");
+  ASSERT_NE(tick, nullptr);
+  ASSERT_NE(tone, nullptr);
+  std::ofstream(root / "Audio/tick.wav", std::ios::binary | std::ios::trunc) << "garbage";
+  std::ofstream(root / "Audio/tone.ogg", std::ios::binary | std::ios::trunc) << "garbage";
+  aerolune::test::LogCapture log;
+  EXPECT_EQ(tick->data(), std::vector<int16_t>(441 * 2, 0));
+  EXPECT_EQ(tone->data(), std::vector<int16_t>(11025, 0));
+  ASSERT_EQ(log.Errors().size(), 2u);
+  EXPECT_TRUE(log.Contains("content/Audio/tick.wav"));
+  EXPECT_TRUE(log.Contains("content/Audio/tone.ogg"));
+}
+
 TEST_F(AudioClipTest, MissingClipIsNullWithAnError) {
   aerolune::test::LogCapture log;
   EXPECT_EQ(Resources::Load<AudioClip>("Audio/nothing"), nullptr);
@@ -167,7 +205,13 @@ INSTANTIATE_TEST_SUITE_P(
     Audio, CorruptClips,
     ::testing::Values(CorruptCase{"noise.wav", "this is not a sound file at all"},
                       CorruptCase{"header.wav", "RIFF\x24\x00\x00\x00WAVEfmt "},
-                      CorruptCase{"empty.wav", ""}, CorruptCase{"noise.ogg", "OggS but not really"},
+                      CorruptCase{"empty.wav", ""},
+                      CorruptCase{"nodata.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt "
+                                                            "\x10\x00\x00\x00\x01\x00\x01\x00"
+                                                            "\x44\xAC\x00\x00\x88\x58\x01\x00"
+                                                            "\x02\x00\x10\x00",
+                                                            36)},
+                      CorruptCase{"noise.ogg", "OggS but not really"},
                       CorruptCase{"empty.ogg", ""}));
 
 const std::string kMusic = (fs::path(ContentRoot()) / "Audio/music.ogg").string();
