@@ -36,7 +36,7 @@ std::vector<Clip> ClipSet::RenderAll() {
   };
   {
     Signal start = UiSounds::Start();
-    Master(start, {kStartDb, kMixCeilingDb - 2.0, true});
+    Master(start, {kStartDb, kMixCeilingDb - 4.0, true});
     clips.push_back({"start", std::move(start), false});
   }
   add("reviveTick", UiSounds::ReviveTick());

@@ -23,7 +23,8 @@ class ClipSet {
   static constexpr double kEffectsDb = -13.5;
   static constexpr double kCrashDb = -9.5;
   static constexpr double kMusicDb = -15.5;
-  // The start chime rings over the rotor and the music as a run begins: a little under the rest.
+  // The start chime rings over the rotor and the music as a run begins: a little under the
+  // rest, its peaks 4 dB further under the mix ceiling.
   static constexpr double kStartDb = -17.0;
   static constexpr double kCeilingDb = -1.0;
   // Lower ceilings where sounds meet in the mix (the start over the rotor and the music, the
