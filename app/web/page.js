@@ -14,9 +14,33 @@
   // texts as content/Strings (a test holds them to it), chosen by the game's rule.
   const pageTexts = {
     "zh-Hans": {"page.loading": "加载中…", "page.tapToStart": "点击开始",
-                "page.cannotStart": "游戏无法启动", "page.stopped": "游戏已停止："},
+                "page.cannotStart": "游戏无法启动", "page.stopped": "游戏已停止：",
+                "page.openElsewhere": "游戏已在别处打开",
+                "page.openElsewhereWhy": "另一个标签页或窗口正在运行游戏，同一时间只有一个能保存进度。",
+                "page.playHere": "在这里玩",
+                "page.handedOver": "另一个标签页或窗口接管了游戏，在这里玩的进度都已保存。",
+                "page.waitingForOtherTab": "正在等待另一个标签页保存…",
+                "page.update": "新版本已就绪：更新",
+                "page.retry": "重试",
+                "page.downloadFailed": "无法下载游戏文件（{file}）。请检查网络连接后重试。",
+                "page.notKeptNoStorage": "进度不会被保存：此浏览器没有给页面提供存储空间（可能是隐私窗口）。",
+                "page.notKeptCannotOpen": "进度不会被保存：无法打开浏览器的存储空间（{why}）。",
+                "page.saveFailedFull": "进度无法保存：此网站的浏览器存储空间已满。游戏会继续尝试。",
+                "page.saveFailed": "进度无法保存（{why}）。游戏会继续尝试。"},
     "en": {"page.loading": "Loading…", "page.tapToStart": "Tap to start",
-           "page.cannotStart": "Aerolune cannot start", "page.stopped": "The game stopped: "},
+           "page.cannotStart": "Aerolune cannot start", "page.stopped": "The game stopped: ",
+           "page.openElsewhere": "The game is open elsewhere",
+           "page.openElsewhereWhy": "Another tab or window has it, and only one at a time keeps your progress.",
+           "page.playHere": "Play here",
+           "page.handedOver": "Another tab or window took it over; everything played here is saved.",
+           "page.waitingForOtherTab": "Waiting for the other tab to save…",
+           "page.update": "A new version is ready: update",
+           "page.retry": "Try again",
+           "page.downloadFailed": "The game's files could not be downloaded ({file}). Check the connection, then try again.",
+           "page.notKeptNoStorage": "Progress will not be kept: this browser gives the page no storage (a private window?).",
+           "page.notKeptCannotOpen": "Progress will not be kept: the browser's storage cannot be opened ({why}).",
+           "page.saveFailedFull": "Progress could not be saved: the browser's storage for this site is full. The game keeps trying.",
+           "page.saveFailed": "Progress could not be saved ({why}). The game keeps trying."},
   };
   // ?setting=ui.language=en wins; then the first of the browser's languages that is Chinese
   // (any region) or English; a list with neither gives English, none at all the game's own.
@@ -32,7 +56,9 @@
     return preferred.length ? "en" : "zh-Hans";
   }
   const language = pageLanguage(location.search, navigator.languages || []);
-  const say = (key) => pageTexts[language][key];
+  // A text with its {name} places filled from `values`.
+  const say = (key, values = {}) =>
+    pageTexts[language][key].replace(/\{(\w+)\}/g, (all, name) => (name in values ? values[name] : all));
   document.documentElement.lang = language;
   for (const element of document.querySelectorAll("[data-text]"))
     element.textContent = say(element.dataset.text);
@@ -48,14 +74,15 @@
   }
 
   function downloadFailed(what) {
-    fail("The game's files could not be downloaded (" + what + "). Check the connection, then try again.", true);
+    fail(say("page.downloadFailed", { file: what }), true);
   }
 
   // A notice along the top that the game goes on under: said once, gone after a while.
   let noticeTimer = 0;
-  function notice(kind, text) {
+  // The store names its notice by a page text's key and the values that fill it.
+  function notice(kind, key, values) {
     clearTimeout(noticeTimer);
-    $("notice").textContent = text;
+    $("notice").textContent = key ? say(key, values) : "";
     $("notice").dataset.kind = kind;
     show("notice", !!kind);
     if (kind) noticeTimer = setTimeout(() => show("notice", false), 12000);
@@ -189,7 +216,7 @@
     handedOver = true;
     if (started && !ended) Module._aerolune_stop();
     store.flush();
-    endHere("Another tab or window took it over; everything played here is saved.");
+    endHere(say("page.handedOver"));
   };
   // Taking it back reloads the page, which then asks at once.
   $("play-here-again").onclick = () => {
@@ -208,7 +235,7 @@
         show("elsewhere", false);
       }
       show("loading", true);
-      $("status").textContent = "Waiting for the other tab to save…";
+      $("status").textContent = say("page.waitingForOtherTab");
       await owner.takeOver();
     }
     await store.load(FS);

@@ -37,7 +37,7 @@ window.AeroluneStore = (function () {
     failing: null,  // the last write-back's error while it keeps failing
     retryTimer: 0,
     waiters: [],
-    notify: () => {},  // (kind, text) the page shows; kind "" clears
+    notify: () => {},  // (kind, key, values): the page text it shows; kind "" clears
     report: (line) => console.error("Aerolune: " + line),
 
     openDatabase() {
@@ -100,11 +100,13 @@ window.AeroluneStore = (function () {
       } catch (e) {
         this.mode = "memory";
         this.db = null;
-        const why = typeof indexedDB === "undefined" || !indexedDB
+        const none = typeof indexedDB === "undefined" || !indexedDB;
+        const why = none
           ? "this browser gives the page no storage (a private window?)"
           : "the browser's storage cannot be opened (" + describe(e) + ")";
         this.report("progress will not be kept: " + why);
-        this.notify("memory", "Progress will not be kept: " + why + ".");
+        if (none) this.notify("memory", "page.notKeptNoStorage");
+        else this.notify("memory", "page.notKeptCannotOpen", { why: describe(e) });
       }
     },
 
@@ -167,9 +169,8 @@ window.AeroluneStore = (function () {
         if (first) {
           const full = error.name === "QuotaExceededError";
           this.report("progress could not be saved: " + describe(error));
-          this.notify("failing", full
-            ? "Progress could not be saved: the browser's storage for this site is full. The game keeps trying."
-            : "Progress could not be saved (" + describe(error) + "). The game keeps trying.");
+          if (full) this.notify("failing", "page.saveFailedFull");
+          else this.notify("failing", "page.saveFailed", { why: describe(error) });
         }
         clearTimeout(this.retryTimer);
         this.retryTimer = setTimeout(() => this.flush(), RETRY_MS);
@@ -177,7 +178,7 @@ window.AeroluneStore = (function () {
         this.failing = null;
         clearTimeout(this.retryTimer);
         console.info("Aerolune: progress is saved again");
-        this.notify("", "");
+        this.notify("");
       }
       if (this.again && this.owned) { this.flush(); return; }
       this.again = false;
