@@ -1,4 +1,4 @@
-// SetTex: the caption chosen once, before the first frame.
+// SetTex: the caption set before the first frame and again whenever the language changes.
 // Relies on Transform's parent and Text.
 #include "ui/SetTex.h"
 

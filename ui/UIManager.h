@@ -173,9 +173,9 @@ class UIManager : public IUIManager {
   // Waits for the helicopter to cross a scored hoop's plane, then shows the praise and the score.
   engine::Routine RevealAtPlane(float planeX);
   void ShowStreak(int points, const std::string& word);
-  // A praise waiting for its hoop; meanwhile the score label keeps its old number.
   engine::Routine FadeImpactFlash();
   engine::Ref<engine::Image> impactFlash_;
+  // A praise waiting for its hoop; meanwhile the score label keeps its old number.
   bool holdingScore_ = false;
   int heldScore_ = 0;
   int pendingPoints_ = 0;

@@ -4,6 +4,7 @@
 // while it runs. Relies on the standard library.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -48,8 +49,10 @@ class Signal {
   Signal() = default;
   // A copy starts with the same listeners under its own ids; connections stay with the original.
   Signal(const Signal& other) : state_(std::make_shared<State>(*other.state_)) {}
+  // Assigned, it takes the other's listeners under a fresh state: connections handed out
+  // before point at the old one and can no longer remove a listener that took their id.
   Signal& operator=(const Signal& other) {
-    if (this != &other) *state_ = *other.state_;
+    if (this != &other) state_ = std::make_shared<State>(*other.state_);
     return *this;
   }
 
@@ -68,9 +71,13 @@ class Signal {
   void Clear() { state_->listeners.clear(); }
   size_t listenerCount() const { return state_->listeners.size(); }
 
+  // Listeners added while it runs wait for the next emit; one removed while it runs (its
+  // owner gone) is not called after that.
   void Emit(Args... args) const {
-    const auto snapshot = state_->listeners;
-    for (const Entry& e : snapshot) e.fn(args...);
+    const std::shared_ptr<State> state = state_;
+    const auto snapshot = state->listeners;
+    for (const Entry& e : snapshot)
+      if (state->Has(e.id)) e.fn(args...);
   }
 
  private:
@@ -83,6 +90,10 @@ class Signal {
     int nextId = 1;
     void Remove(int id) {
       std::erase_if(listeners, [id](const Entry& e) { return e.id == id; });
+    }
+    bool Has(int id) const {
+      return std::any_of(listeners.begin(), listeners.end(),
+                         [id](const Entry& e) { return e.id == id; });
     }
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();

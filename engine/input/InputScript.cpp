@@ -357,13 +357,15 @@ void ParseArguments(const LineParser& p, const LineKind& kind,
   }
 }
 
-// The frame a line begins with, when its first word is whole (a space follows it).
+// The frame a line begins with, when its first word is whole (a space follows it) and names a
+// frame a line may name.
 std::optional<int> LeadingFrame(std::string_view line) {
   const std::vector<std::string_view> words = SplitWords(line);
   if (words.size() < 2) return std::nullopt;
   int value = 0;
   auto [end, ec] = std::from_chars(words[0].data(), words[0].data() + words[0].size(), value);
-  if (ec != std::errc() || end != words[0].data() + words[0].size() || value < 0)
+  if (ec != std::errc() || end != words[0].data() + words[0].size() || value < 0 ||
+      value > InputScript::kLastFrame)
     return std::nullopt;
   return value;
 }

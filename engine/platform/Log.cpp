@@ -9,14 +9,17 @@
 namespace engine {
 
 void MemoryLogSink::Write(LogLevel level, std::string_view text) {
+  std::lock_guard lock(mutex_);
   lines_.push_back({level, std::string(text)});
 }
 
 std::vector<LogLine> MemoryLogSink::Lines() const {
+  std::lock_guard lock(mutex_);
   return lines_;
 }
 
 std::vector<std::string> MemoryLogSink::Errors() const {
+  std::lock_guard lock(mutex_);
   std::vector<std::string> out;
   for (const auto& l : lines_)
     if (l.level == LogLevel::Error) out.push_back(l.text);
@@ -24,11 +27,13 @@ std::vector<std::string> MemoryLogSink::Errors() const {
 }
 
 bool MemoryLogSink::Contains(std::string_view fragment) const {
+  std::lock_guard lock(mutex_);
   return std::any_of(lines_.begin(), lines_.end(),
                      [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
 }
 
 void MemoryLogSink::Clear() {
+  std::lock_guard lock(mutex_);
   lines_.clear();
 }
 
@@ -49,6 +54,7 @@ class FileLogSink : public LogSink {
 };
 
 struct LogState {
+  std::mutex mutex;  // guards sinks and toStderr
   std::vector<std::shared_ptr<LogSink>> sinks;
   bool toStderr = true;
   std::atomic<int> errors{0};
@@ -62,9 +68,14 @@ LogState& State() {
 void Emit(LogLevel level, std::string_view text) {
   auto& s = State();
   if (level == LogLevel::Error) ++s.errors;
-  // A copy, so a sink may add or remove sinks while it writes.
-  const std::vector<std::shared_ptr<LogSink>> sinks = s.sinks;
-  const bool toStderr = s.toStderr;
+  // A copy taken under the lock, so a sink may add or remove sinks while it writes.
+  std::vector<std::shared_ptr<LogSink>> sinks;
+  bool toStderr;
+  {
+    std::lock_guard lock(s.mutex);
+    sinks = s.sinks;
+    toStderr = s.toStderr;
+  }
   if (toStderr)
     std::fprintf(stderr, "[%s] %.*s\n", level == LogLevel::Error ? "error" : "info",
                  static_cast<int>(text.size()), text.data());
@@ -98,16 +109,20 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
+  std::lock_guard lock(State().mutex);
   State().sinks.push_back(std::move(sink));
 }
 
 void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+  std::lock_guard lock(State().mutex);
   auto& v = State().sinks;
   v.erase(std::remove(v.begin(), v.end(), sink), v.end());
 }
 
 void Log::ClearSinks() {
-  State().sinks.clear();
+  std::vector<std::shared_ptr<LogSink>> gone;  // closed outside the lock
+  std::lock_guard lock(State().mutex);
+  gone.swap(State().sinks);
 }
 
 std::shared_ptr<LogSink> Log::AddFileSink(const std::string& path) {
@@ -119,6 +134,7 @@ std::shared_ptr<LogSink> Log::AddFileSink(const std::string& path) {
 }
 
 void Log::SetStderr(bool enabled) {
+  std::lock_guard lock(State().mutex);
   State().toStderr = enabled;
 }
 

@@ -1,12 +1,13 @@
 // The engine log: information and error lines, fanned out to sinks.
 // Relies on fmt; sinks are stderr, a file in the data directory and, in tests, memory.
-// Written and read on the main thread only: no engine code logs from the audio callback,
-// the one other thread, so nothing here is locked.
+// Locked: the audio callback, the one thread besides the main one, reports a stream that
+// stops decoding, and test sinks are read while lines arrive.
 #pragma once
 
 #include <fmt/format.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,7 @@ class MemoryLogSink : public LogSink {
   void Clear();
 
  private:
+  mutable std::mutex mutex_;
   std::vector<LogLine> lines_;
 };
 

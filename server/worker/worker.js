@@ -64,7 +64,7 @@ async function claim(db, me, claimSeconds, versions) {
       WHERE "status" = 'pending' AND "version" = ANY($3)
         AND ("claimedAt" IS NULL OR "claimedAt" < now() - make_interval(secs => $2))
       ORDER BY "createdAt", "objectId" LIMIT 1 FOR UPDATE SKIP LOCKED)
-    RETURNING "objectId", "player", "score", "version", "recording", "achievedAt", "day", "week"`,
+    RETURNING "objectId", "player", "score", "frames", "version", "recording", "achievedAt", "day", "week"`,
   [me, claimSeconds, versions]);
   return result.rows[0] || null;
 }
@@ -78,7 +78,7 @@ function verify(run, games, folder, allowDevelopment) {
     return Promise.resolve({ code: 2, reason: 'the recording does not unpack' });
   }
   return new Promise(resolve => {
-    const args = [file, '--score', String(run.score)];
+    const args = [file, '--score', String(run.score), '--frames', String(run.frames)];
     if (allowDevelopment) {
       args.push('--allow-development');
     }
@@ -92,7 +92,12 @@ function verify(run, games, folder, allowDevelopment) {
     };
     child.stdout.on('data', keep);
     child.stderr.on('data', keep);
+    // verify-run bounds its replay by the claimed frames; this only catches verify-run itself
+    // hanging, so one submission can never hold the worker.
+    const limitMs = (3 * (2 * run.frames * 0.0002 + 10) + 60) * 1000;
+    const killer = setTimeout(() => child.kill('SIGKILL'), limitMs);
     child.on('close', code => {
+      clearTimeout(killer);
       fs.rmSync(file, { force: true });
       const lines = said.trim().split('\n');
       resolve({ code: code === null ? 2 : code, reason: lines[lines.length - 1].slice(0, 300) });

@@ -9,7 +9,6 @@ parse and answer --help. Skips (77), saying why, where the backend's packages ar
 import argparse
 import json
 import os
-import py_compile
 import subprocess
 import sys
 import tempfile
@@ -28,7 +27,8 @@ def main():
     parser.add_argument("--game", required=True)
     args = parser.parse_args()
 
-    py_compile.compile(str(ROOT / "bench" / "leaderboard.py"), doraise=True)
+    bench = ROOT / "bench" / "leaderboard.py"
+    compile(bench.read_text(encoding="utf-8"), str(bench), "exec")  # parses, writes nothing
     helped = run([sys.executable, str(ROOT / "bench" / "leaderboard.py"), "--help"])
     assert helped.returncode == 0, helped.stderr
 

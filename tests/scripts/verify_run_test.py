@@ -44,10 +44,17 @@ def main():
                                                        if not re.match(r"^\d+ ", l) or l.startswith("0 ")) + "\n")
 
         # The development aids on, whatever build made the recording.
-        aids = re.sub(r"(?m)^setting development=.*\n", "", text).replace("\nseed ", "\nsetting development=true\nseed ", 1)
+        without_aids = re.sub(r"(?m)^setting development=.*\n", "", text)
+        aids = without_aids.replace("\nseed ", "\nsetting development=true\nseed ", 1)
+        # The same, spelt as the game's reader also takes it (a tab, "1"), past a literal check.
+        aids_tab = without_aids.replace("\nseed ", "\nsetting\tdevelopment=true\nseed ", 1)
+        aids_one = without_aids.replace("\nseed ", "\nsetting development=1\nseed ", 1)
+        claimed = json.loads((folder / "summary.json").read_text())["frames"]
         cases = [
             ("the recorded score", recording, score, args.game, 0, "verified"),
             ("the development aids on", variant("aids.txt", aids), score, args.game, 2, "development aids"),
+            ("the aids on, tab-separated", variant("aids-tab.txt", aids_tab), score, args.game, 2, "refused"),
+            ("the aids on, as 1", variant("aids-one.txt", aids_one), score, args.game, 2, "refused"),
             ("one point more", recording, score + 1, args.game, 1, "mismatch"),
             ("one point less", recording, score - 1, args.game, 1, "mismatch"),
             ("a digest the replay does not reach", variant("digest.txt", re.sub(
@@ -66,10 +73,15 @@ def main():
             ("no such file", folder / "missing.txt", score, args.game, 2, "unreadable"),
             ("a replay that never ends", one_frame, score, spinner, 3, "timed out"),
         ]
-        for what, path, claim, game, code, said in cases:
+        # With the run's own frame count claimed it verifies; a recording longer than its claim
+        # (which would only lengthen the verifier's work) is refused before it is replayed.
+        claims = [("the recorded score and frames", recording, score, args.game, 0, "verified", claimed),
+                  ("more frames than claimed", recording, score, args.game, 2, "claims", claimed // 2)]
+        for what, path, claim, game, code, said, *frames in cases + claims:
             started = time.monotonic()
-            # Every case but the one about the aids allows them: the game here may be a development build.
-            allow = [] if path.name == "aids.txt" else ["--allow-development"]
+            # Every case but those about the aids allows them: the game here may be a development build.
+            allow = [] if path.name.startswith("aids") else ["--allow-development"]
+            allow += ["--frames", str(frames[0])] if frames else []
             result = subprocess.run([sys.executable, VERIFY_RUN, path, "--score", str(claim)] + allow, capture_output=True,
                                     text=True, env=dict(os.environ, AEROLUNE_EXE=str(game)), timeout=120)
             took = time.monotonic() - started

@@ -114,7 +114,7 @@ save("Global", obj("Global", [stretch()], [
     obj("GemAdded", [rt((1, 0), None, (0.5, 0.5), (-130, 230), (260, 90)),
                      {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False},
                      text("+ 1", 60, "MiddleCenter", GEMC, rich=True, outline=HUD_RIM)]),
-    # The crash's flash over the whole screen; the screen manager fades it in and out.
+    # The crash's flash over the whole screen; the screen manager flashes it on and fades it out.
     obj("ImpactFlash", [stretch(), img(color=[1.0, 0.9, 0.72, 0.0], raycast=False)]),
 ]))
 

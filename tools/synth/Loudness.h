@@ -1,6 +1,7 @@
 // Programme loudness as broadcasters measure it: K-weighting, 400 ms blocks with 75 % overlap,
 // the absolute (-70 LUFS) and relative (-10 LU) gates, short-term 3 s windows, sample peak.
-// Relies on the standard library only, so the synthesiser and the tests share one measure.
+// Relies on the standard library only. The disk-audio test measures the mixed output with it;
+// the synthesiser masters each clip by its own gated RMS (Mastering.cpp).
 #pragma once
 
 #include <algorithm>

@@ -57,4 +57,30 @@ TEST(SignalTest, ACopyHasItsOwnListenersAndConnectionsStayWithTheOriginal) {
   EXPECT_EQ(copy.listenerCount(), 1u);
 }
 
+// Connections handed out before an assignment must not remove the listener that took their id.
+TEST(SignalTest, AnAssignedSignalKeepsWhatItWasGiven) {
+  Signal<int> target;
+  int old = 0, given = 0;
+  ScopedConnection before = target.Connect([&](int v) { old += v; });
+  Signal<int> source;
+  source.Subscribe([&](int v) { given += v; });
+  target = source;
+  before.Disconnect();
+  target.Emit(1);
+  EXPECT_EQ(given, 1);
+  EXPECT_EQ(old, 0);
+}
+
+// A listener whose owner goes during an emit is not called after it has gone.
+TEST(SignalTest, AListenerRemovedDuringAnEmitIsNotCalled) {
+  Signal<> signal;
+  std::unique_ptr<ScopedConnection> second;
+  int secondCalls = 0;
+  ScopedConnection first = signal.Connect([&] { second.reset(); });
+  second = std::make_unique<ScopedConnection>(signal.Connect([&] { ++secondCalls; }));
+  signal.Emit();
+  EXPECT_EQ(secondCalls, 0);
+  EXPECT_EQ(signal.listenerCount(), 1u);
+}
+
 }  // namespace
