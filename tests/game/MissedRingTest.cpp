@@ -49,10 +49,7 @@ TEST_P(MissedRingTest, TheFirstRingOfARunSettlesTheStreak) {
   const float dt = 1.0f / 30.0f;
   world.Step(1, dt);
   // The run's first ring: the corridor is already built well past it, with a newer ring.
-  RingController* ring = nullptr;
-  for (engine::GameObject* go : world.scene().FindGameObjectsWithTag("Ring"))
-    if (auto* r = go->GetComponent<RingController>(); r && go->activeSelf())
-      if (!ring || r->transform().position().x < ring->transform().position().x) ring = r;
+  RingController* ring = FirstActiveRing(world.scene());
   ASSERT_NE(ring, nullptr);
   ASSERT_NE(ring, sm.activeRing.Get());
   if (!flight.throughTheRing) ring->SetAllColliders(false);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "game/RingController.h"
+
 namespace aerolune::test {
 
 namespace fs = std::filesystem;
@@ -41,6 +43,14 @@ TestWorld::~TestWorld() {
 
 void TestWorld::Step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) session_.Frame(dt, false);
+}
+
+RingController* FirstActiveRing(engine::Scene& scene) {
+  RingController* ring = nullptr;
+  for (engine::GameObject* go : scene.FindGameObjectsWithTag("Ring"))
+    if (auto* r = go->GetComponent<RingController>(); r && go->activeSelf())
+      if (!ring || r->transform().position().x < ring->transform().position().x) ring = r;
+  return ring;
 }
 
 }  // namespace aerolune::test

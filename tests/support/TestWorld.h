@@ -12,6 +12,10 @@
 #include "engine/core/Scene.h"
 #include "tests/support/LogCapture.h"
 
+namespace aerolune {
+class RingController;
+}
+
 namespace aerolune::test {
 
 struct WorldOptions {
@@ -57,5 +61,9 @@ class TestWorld {
   GameSession session_;
   bool started_ = false;
 };
+
+// The active ring nearest the start of the corridor (the next one the helicopter meets), or
+// null when none is out of its pool.
+RingController* FirstActiveRing(engine::Scene& scene);
 
 }  // namespace aerolune::test

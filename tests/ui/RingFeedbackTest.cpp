@@ -26,10 +26,7 @@ TEST(RingFeedback, ThePraiseAndScoreJumpShowWhenTheHelicopterCrossesTheHoop) {
   gm.StartGame();
   const float dt = 1.0f / 60.0f;
   world.Step(1, dt);
-  RingController* ring = nullptr;
-  for (engine::GameObject* go : world.scene().FindGameObjectsWithTag("Ring"))
-    if (auto* r = go->GetComponent<RingController>(); r && go->activeSelf())
-      if (!ring || r->transform().position().x < ring->transform().position().x) ring = r;
+  RingController* ring = FirstActiveRing(world.scene());
   ASSERT_NE(ring, nullptr);
   const glm::vec3 ringAt = ring->transform().position();
 
