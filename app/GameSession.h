@@ -13,6 +13,7 @@
 
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
+#include "app/LeaderboardRuns.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/platform/Backend.h"
@@ -74,6 +75,8 @@ class GameSession {
   // The wall clock of a recorded or replayed run, and the recorder; false when the
   // recording cannot be written.
   bool StartRecording(uint64_t seed);
+  // Whether the leaderboard service will be on and may send this process's runs.
+  bool SubmitsRuns() const;
   // A start that failed: undoes what it set up (see TearDown) and returns the status, so a
   // later session in the same process starts clean.
   int Fail(int status);
@@ -96,6 +99,7 @@ class GameSession {
   std::shared_ptr<engine::LogSink> logFile_;
   std::unique_ptr<engine::InputRecorder> recorder_;
   std::unique_ptr<Autopilot> autopilot_;
+  std::unique_ptr<LeaderboardRuns> leaderboardRuns_;
   bool ownsClock_ = false;
   // The settings this session set over the command line's and the script's, with what each
   // key held before (nothing, or another override), to put back when it ends.
