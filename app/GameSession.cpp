@@ -417,6 +417,7 @@ bool GameSession::Frame(float dt, bool clampDt) {
   engine::Input::ApplyScript(frame_);
   if (!backend_->PumpEvents(*scene_)) return false;
   if (autopilot_) autopilot_->Feed(*scene_);
+  if (inputSource_) inputSource_(frame_);
   if (auto paused = engine::Input::scriptedPause()) {
     engine::Audio::SetPaused(*paused);
     scene_->BroadcastApplicationPause(*paused);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,11 @@ class GameSession {
   // (the frame and both states are logged).
   bool diverged() const { return diverged_; }
 
+  // Another pilot, called each frame where the autopilot feeds the input layer (after the
+  // script's events), with the frame's number: tests fly through it as a player's fingers
+  // would, so a recording of the flight replays it.
+  void SetInputSource(std::function<void(int frame)> source) { inputSource_ = std::move(source); }
+
   engine::Scene& scene() { return *scene_; }
   engine::Backend& backend() { return *backend_; }
   engine::EventSystem& events() { return events_; }
@@ -100,6 +106,7 @@ class GameSession {
   std::unique_ptr<engine::InputRecorder> recorder_;
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<LeaderboardRuns> leaderboardRuns_;
+  std::function<void(int)> inputSource_;
   bool ownsClock_ = false;
   // The settings this session set over the command line's and the script's, with what each
   // key held before (nothing, or another override), to put back when it ends.

@@ -36,6 +36,7 @@ LeaderboardRuns::LeaderboardRuns(Context context) : context_(std::move(context))
   if (!why && !context_.recorder) why = "the run is not recorded";
   service->SetSubmissionsAllowed(!why, why.value_or(""));
   submitting_ = !why;
+  notSubmittedWhy_ = why.value_or("");
   if (GameManager* gm = GameManager::instance.Get()) {
     started_ = gm->runStarted.Connect([this] { RunStarted(); });
     over_ = gm->runOver.Connect([this] { overThisFrame_ = true; });
@@ -74,13 +75,13 @@ void LeaderboardRuns::FrameEnded(int frame) {
   }
   if (!overThisFrame_) return;
   overThisFrame_ = false;
-  if (!submitting_) return;
-  if (debugRun_) {
-    if (!toldDebug_)
-      engine::Log::Info(
-          "LeaderboardService: a run with a debug start (rings off or a start time) "
-          "is not sent");
-    toldDebug_ = true;
+  // Said once a process: the first run kept back says why.
+  if (!submitting_ || debugRun_) {
+    if (!toldWhy_)
+      engine::Log::Infof(
+          "LeaderboardService: runs are not sent: {}",
+          submitting_ ? "a run with a debug start (rings off or a start time)" : notSubmittedWhy_);
+    toldWhy_ = true;
     return;
   }
   const GameManager* gm = GameManager::instance.Get();

@@ -45,8 +45,9 @@ class LeaderboardRuns {
   Context context_;
   bool submitting_ = false;
   bool buttonWired_ = false;
+  std::string notSubmittedWhy_;
   bool debugRun_ = false;
-  bool toldDebug_ = false;
+  bool toldWhy_ = false;
   bool overThisFrame_ = false;
   std::optional<UnsentRun> ended_;  // the run over, until a revive or a restart decides
   engine::ScopedConnection started_, over_, revived_, restarted_;

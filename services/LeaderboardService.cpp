@@ -138,7 +138,7 @@ void LeaderboardService::SetRequestsAllowed(bool allowed, const std::string& why
 
 void LeaderboardService::SetSubmissionsAllowed(bool allowed, const std::string& why) {
   submissionsAllowed_ = allowed;
-  notSubmittingWhy_ = why;
+  if (!allowed && enabled()) engine::Log::Infof("{}this process sends no runs: {}", kTag, why);
 }
 
 void LeaderboardService::Start() {
@@ -314,11 +314,7 @@ void LeaderboardService::QueueRun(const UnsentRun& run) {
 
 void LeaderboardService::SubmitRun(const UnsentRun& run) {
   if (!enabled()) return;
-  if (!submissionsAllowed_) {
-    if (!toldNotSubmitting_) engine::Log::Infof("{}runs are not sent: {}", kTag, notSubmittingWhy_);
-    toldNotSubmitting_ = true;
-    return;
-  }
+  if (!submissionsAllowed_) return;
   QueueRun(run);
   if (!requestsAllowed_) return;
   if (session_.empty() || state_ == State::SigningIn) {

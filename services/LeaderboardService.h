@@ -63,7 +63,7 @@ class LeaderboardService : public engine::Behaviour {
 
   // How this process may use the server, set by the app before the first frame. Without
   // requests (a replay) nothing at all is sent; without submissions (a flight the game did not
-  // fly on the player's input) runs are neither sent nor queued. why is logged once.
+  // fly on the player's input) runs are neither sent nor queued. Each refusal logs why.
   void SetRequestsAllowed(bool allowed, const std::string& why);
   void SetSubmissionsAllowed(bool allowed, const std::string& why);
   bool submissionsAllowed() const { return enabled() && submissionsAllowed_; }
@@ -109,8 +109,6 @@ class LeaderboardService : public engine::Behaviour {
   std::string session_;  // never logged
   bool requestsAllowed_ = true;
   bool submissionsAllowed_ = true;
-  std::string notSubmittingWhy_;
-  bool toldNotSubmitting_ = false;
   bool signingIn_ = false;
   std::vector<UnsentRun> queue_;
   // Runs sent since the last start or resume: each goes once per start or resume.
