@@ -15,6 +15,7 @@
 #include "game/GameManager.h"
 #include "services/LeaderboardService.h"
 #include "tests/app/FakeParseServer.h"
+#include "tests/app/Flight.h"
 #include "tests/support/Shell.h"
 #include "tests/support/TestWorld.h"
 #include "ui/MainMenuController.h"
@@ -66,60 +67,6 @@ std::string Gunzip(const std::string& packed) {
   inflateEnd(&z);
   EXPECT_EQ(result, Z_STREAM_END) << "the recording is not whole gzip data";
   return out;
-}
-
-std::string Screen() {
-  const GameManager* gm = GameManager::instance.Get();
-  const UIManager* ui = gm ? engine::RefCast<UIManager>(gm->uiManager).Get() : nullptr;
-  return ui ? ui->currentScreenName() : "";
-}
-
-// A finger on the screen: a tap asked for goes down in the next frame and up in the one after,
-// fed to the input layer where a player's touches arrive, so the recording keeps them.
-class Finger {
- public:
-  explicit Finger(TestWorld& world) : world_(world) {
-    world.SetPilot([this](int) {
-      if (down_) {
-        engine::Input::ReleasePointer();
-        down_ = false;
-      } else if (at_) {
-        engine::Input::PressPointer(*at_ * engine::Input::screenSize());
-        at_.reset();
-        down_ = true;
-      }
-    });
-  }
-  ~Finger() { world_.SetPilot({}); }
-  // Taps at a fraction of the screen and waits for the release.
-  void Tap(glm::vec2 fraction) {
-    at_ = fraction;
-    world_.Step(3);
-  }
-
- private:
-  TestWorld& world_;
-  std::optional<glm::vec2> at_;
-  bool down_ = false;
-};
-
-// Starts a run from the main menu, lets the helicopter fall to the floor and waits for the
-// game-over screen. Returns the run's score.
-int FlyToGameOver(TestWorld& world, Finger& finger) {
-  GameManager& gm = *GameManager::instance;
-  world.Step(5);  // the main menu takes taps once it shows
-  finger.Tap({0.5f, 0.5f});
-  EXPECT_TRUE(gm.playing) << "the tap started no run; the screen is " << Screen();
-  EXPECT_TRUE(world.StepUntil([&] { return !gm.playing; }, 60 * 30));
-  world.Step(30);
-  return gm.score;
-}
-
-// Taps the game-over screen away, away from its revive control.
-void Restart(TestWorld& world, Finger& finger) {
-  finger.Tap({0.1f, 0.9f});
-  EXPECT_TRUE(world.StepUntil([] { return Screen() == std::string("Main Menu"); }, 120))
-      << "still on " << Screen();
 }
 
 class LeaderboardRunTest : public ::testing::Test {
