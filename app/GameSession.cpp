@@ -373,7 +373,7 @@ int GameSession::Begin() {
   scene_->Spawn(roots_);
   roots_ = {};
   if (LeaderboardService* service = LeaderboardService::instance.Get();
-      service && service->enabled()) {
+      service && service->isOn()) {
     LeaderboardRuns::Context c;
     c.replaying = !options_.inputFile.empty();
     c.autopilot = options_.autopilot;

@@ -129,7 +129,7 @@ void LeaderboardService::OnDestroy() {
 
 void LeaderboardService::SetRequestsAllowed(bool allowed, const std::string& why) {
   requestsAllowed_ = allowed;
-  if (!allowed && enabled()) {
+  if (!allowed && isOn()) {
     engine::Log::Infof("{}no request is sent: {}", kTag, why);
     state_ = State::Offline;
     for (LeaderboardPage& p : pages_) p.offline = true;
@@ -138,17 +138,17 @@ void LeaderboardService::SetRequestsAllowed(bool allowed, const std::string& why
 
 void LeaderboardService::SetSubmissionsAllowed(bool allowed, const std::string& why) {
   submissionsAllowed_ = allowed;
-  if (!allowed && enabled()) engine::Log::Infof("{}this process sends no runs: {}", kTag, why);
+  if (!allowed && isOn()) engine::Log::Infof("{}this process sends no runs: {}", kTag, why);
 }
 
 void LeaderboardService::Start() {
-  if (!enabled() || !requestsAllowed_) return;
+  if (!isOn() || !requestsAllowed_) return;
   attempted_.clear();
   Connect();
 }
 
 void LeaderboardService::OnApplicationPause(bool paused) {
-  if (paused || !enabled() || !requestsAllowed_) return;
+  if (paused || !isOn() || !requestsAllowed_) return;
   // A resume is the other moment the waiting runs go again.
   attempted_.clear();
   Connect();
@@ -313,7 +313,7 @@ void LeaderboardService::QueueRun(const UnsentRun& run) {
 }
 
 void LeaderboardService::SubmitRun(const UnsentRun& run) {
-  if (!enabled()) return;
+  if (!isOn()) return;
   if (!submissionsAllowed_) return;
   QueueRun(run);
   if (!requestsAllowed_) return;
@@ -361,8 +361,34 @@ void LeaderboardService::Send(const UnsentRun& run) {
   });
 }
 
+void LeaderboardService::SetName(const std::string& name,
+                                 std::function<void(bool, std::string)> done) {
+  if (!isOn() || !requestsAllowed_ || session_.empty()) {
+    if (done) done(false, "the leaderboard cannot be reached");
+    return;
+  }
+  engine::Ref<LeaderboardService> self(this);
+  Call("setName", {{"name", name}},
+       [self, done = std::move(done)](Outcome outcome, const nlohmann::json& answer) {
+         LeaderboardService* s = self.Get();
+         if (!s) return;
+         if (outcome == Outcome::Answered && answer.is_object() && answer.contains("name") &&
+             answer["name"].is_string()) {
+           s->playerName_ = answer["name"].get<std::string>();
+           engine::Preferences::Instance().SetString(saved::kLeaderboardName.name, s->playerName_);
+           if (done) done(true, "");
+           return;
+         }
+         std::string reason = outcome == Outcome::Unreachable
+                                  ? "the leaderboard cannot be reached"
+                                  : answer.is_object() ? answer.value("error", std::string())
+                                                       : std::string();
+         if (done) done(false, std::move(reason));
+       });
+}
+
 void LeaderboardService::Refresh(LeaderboardPeriod period) {
-  if (!enabled()) return;
+  if (!isOn()) return;
   if (!requestsAllowed_ || session_.empty() || state_ == State::SigningIn) {
     refreshWanted_.insert(period);
     if (requestsAllowed_) Connect();

@@ -46,7 +46,9 @@ class LeaderboardService : public engine::Behaviour {
   // The one service, a documented singleton; null while none exists.
   static inline engine::Ref<LeaderboardService> instance;
 
-  bool enabled() const { return state_ != State::Off; }
+  // Whether a server is set (state() is not Off). Not enabled(): that is the component's own
+  // switch, which the engine asks before it runs Start and Update.
+  bool isOn() const { return state_ != State::Off; }
   State state() const { return state_; }
   // The name the board shows for this player ("Pilot-1234" until changed).
   const std::string& playerName() const { return playerName_; }
@@ -66,12 +68,16 @@ class LeaderboardService : public engine::Behaviour {
   // fly on the player's input) runs are neither sent nor queued. Each refusal logs why.
   void SetRequestsAllowed(bool allowed, const std::string& why);
   void SetSubmissionsAllowed(bool allowed, const std::string& why);
-  bool submissionsAllowed() const { return enabled() && submissionsAllowed_; }
+  bool submissionsAllowed() const { return isOn() && submissionsAllowed_; }
   // A finished run: it waits in the preferences at once and goes to the server in the
   // background; it leaves the queue when the server has answered for it.
   void SubmitRun(const UnsentRun& run);
   // A finished run that cannot be sent now (the game is closing): it waits for the next start.
   void QueueRun(const UnsentRun& run);
+
+  // Asks the server to show name for this player (1-12 characters the font draws); done hears
+  // whether it took it and, when not, the server's reason. playerName() follows on success.
+  void SetName(const std::string& name, std::function<void(bool taken, std::string reason)> done);
 
   void Awake() override;
   void Start() override;

@@ -90,7 +90,12 @@ class FakeParseServer {
       else if (path == "/aerolune/functions/topScores")
         result = {{"entries", {{{"rank", 1}, {"name", "Ace"}, {"score", 1000}, {"me", false}}}},
                   {"cursor", nullptr}};
-      else if (path == "/aerolune/functions/aroundMe")
+      else if (path == "/aerolune/functions/setName") {
+        const std::string name = body.value("name", std::string());
+        if (name.empty() || name.size() > 12)
+          return {400, R"({"code":142,"error":"the name must be 1 to 12 characters"})", ""};
+        result = {{"name", name}};
+      } else if (path == "/aerolune/functions/aroundMe")
         result = {{"rank", nullptr}, {"entries", nlohmann::json::array()}};
       else
         return {404, R"({"code":141,"error":"Invalid function"})", ""};

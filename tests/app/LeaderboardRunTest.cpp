@@ -141,6 +141,30 @@ TEST_F(LeaderboardRunTest, EachFinishedRunIsSentOnceAndItsRecordingReplaysToItsS
   EXPECT_FALSE(world.log().Contains(FakeParseServer::kToken));
 }
 
+TEST_F(LeaderboardRunTest, ANameTheServerTakesIsShownAndARefusalSaysWhy) {
+  TestWorld world(Options());
+  ASSERT_TRUE(world.started());
+  LeaderboardService& board = *LeaderboardService::instance;
+  ASSERT_TRUE(world.StepUntil([&] { return board.state() == LeaderboardService::State::Online; },
+                              60));
+  struct Case {
+    std::string name;
+    bool taken;
+    std::string shown;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"Ace", true, "Ace", ""},
+                        Case{"", false, "Ace", "1 to 12 characters"},
+                        Case{"ThirteenChars", false, "Ace", "1 to 12 characters"}}) {
+    std::optional<std::pair<bool, std::string>> answer;
+    board.SetName(c.name, [&](bool taken, std::string reason) { answer = {taken, reason}; });
+    ASSERT_TRUE(world.StepUntil([&] { return answer.has_value(); }, 60)) << c.name;
+    EXPECT_EQ(answer->first, c.taken) << c.name;
+    EXPECT_NE(answer->second.find(c.reason), std::string::npos) << answer->second;
+    EXPECT_EQ(board.playerName(), c.shown);
+  }
+}
+
 TEST_F(LeaderboardRunTest, AReplayOfARecordingSendsNothing) {
   nlohmann::json submission;
   {
@@ -273,7 +297,7 @@ TEST_F(LeaderboardRunTest, WithoutAServerTheButtonStaysAsItsTemplateHasItAndNoth
     EXPECT_EQ(menu->leaderboards->onClick.listenerCount(), withServer ? 1u : 0u);
     menu->leaderboards->onClick.Invoke();
     world.Step(60);
-    EXPECT_EQ(LeaderboardService::instance->enabled(), withServer);
+    EXPECT_EQ(LeaderboardService::instance->isOn(), withServer);
     const size_t asked = server_.requests().size() - before;
     if (withServer) {
       // The click asks for the three tabs' pages.

@@ -14,6 +14,7 @@ import argparse
 import base64
 import gzip
 import json
+import re
 import shutil
 import signal
 import subprocess
@@ -56,10 +57,11 @@ def scenario(args, folder):
         scores = result["scores"] + [result["waited"]]
         log(f"the game flew runs scoring {scores} as {result['name']}")
 
-        runs = sql('SELECT score, player, status FROM "Run" ORDER BY "createdAt"').splitlines()
+        runs = [re.split(r"[,\t]", line) for line in
+                sql('SELECT score, player, status FROM "Run" ORDER BY "createdAt"').splitlines()]
         check(len(runs) == 3, f"three runs flown, {len(runs)} stored: {runs}")
-        check(sorted(int(r.split(",")[0]) for r in runs) == sorted(scores), f"stored {runs}, flown {scores}")
-        check(len({r.split(",")[1] for r in runs}) == 1, f"the runs belong to more than one player: {runs}")
+        check(sorted(int(r[0]) for r in runs) == sorted(scores), f"stored {runs}, flown {scores}")
+        check(len({r[1] for r in runs}) == 1, f"the runs belong to more than one player: {runs}")
         players = sql('SELECT count(*) FROM "_User"')
         check(players == "1", f"{players} players signed up; the game signs in once")
 
@@ -68,7 +70,7 @@ def scenario(args, folder):
             statuses = sql('SELECT status, reason FROM "Run"').splitlines()
             if all(s.startswith("verified") for s in statuses):
                 break
-            if any(s.split(",")[0] in ("rejected", "unverifiable") for s in statuses):
+            if any(re.split(r"[,\t]", s)[0] in ("rejected", "unverifiable") for s in statuses):
                 break
             time.sleep(1)
         statuses = sql('SELECT status, reason FROM "Run"').splitlines()
