@@ -379,10 +379,9 @@ void LeaderboardService::SetName(const std::string& name,
            if (done) done(true, "");
            return;
          }
-         std::string reason = outcome == Outcome::Unreachable
-                                  ? "the leaderboard cannot be reached"
-                                  : answer.is_object() ? answer.value("error", std::string())
-                                                       : std::string();
+         std::string reason = outcome == Outcome::Unreachable ? "the leaderboard cannot be reached"
+                              : answer.is_object()            ? answer.value("error", std::string())
+                                                              : std::string();
          if (done) done(false, std::move(reason));
        });
 }

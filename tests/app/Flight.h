@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/input/Input.h"
 #include "game/GameManager.h"
@@ -67,6 +69,25 @@ inline void Restart(TestWorld& world, Finger& finger) {
   finger.Tap({0.1f, 0.9f});
   EXPECT_TRUE(world.StepUntil([] { return Screen() == std::string("Main Menu"); }, 120))
       << "still on " << Screen();
+}
+
+// Steps frames until pred holds, for at most ten seconds of the wall clock: answers of the
+// background requests come in on their own time, however fast the frames go.
+template <typename Pred>
+bool WaitFor(TestWorld& world, Pred pred) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!pred() && std::chrono::steady_clock::now() < until) {
+    world.Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return pred();
+}
+
+// Lets the frames run for a while of the wall clock, so what would still arrive has arrived.
+inline void Settle(TestWorld& world) {
+  WaitFor(world, [until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300)] {
+    return std::chrono::steady_clock::now() >= until;
+  });
 }
 
 }  // namespace aerolune::test

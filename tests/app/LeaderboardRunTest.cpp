@@ -107,8 +107,7 @@ TEST_F(LeaderboardRunTest, EachFinishedRunIsSentOnceAndItsRecordingReplaysToItsS
   ASSERT_TRUE(world.started());
   Finger finger(world);
   LeaderboardService& board = *LeaderboardService::instance;
-  ASSERT_TRUE(
-      world.StepUntil([&] { return board.state() == LeaderboardService::State::Online; }, 60));
+  ASSERT_TRUE(WaitFor(world, [&] { return board.state() == LeaderboardService::State::Online; }));
   EXPECT_EQ(board.playerName(), "Pilot-4242");
 
   std::vector<int> scores;
@@ -119,9 +118,9 @@ TEST_F(LeaderboardRunTest, EachFinishedRunIsSentOnceAndItsRecordingReplaysToItsS
     world.Step(60);
     EXPECT_EQ(server_.submissions().size(), static_cast<size_t>(run)) << "sent before the restart";
     Restart(world, finger);
-    ASSERT_TRUE(world.StepUntil([&] { return server_.submissions().size() == run + 1u; }, 60));
+    ASSERT_TRUE(WaitFor(world, [&] { return server_.submissions().size() == run + 1u; }));
   }
-  world.Step(120);
+  Settle(world);
   const std::vector<nlohmann::json> sent = server_.submissions();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_NE(seeds[0], seeds[1]);
@@ -145,20 +144,18 @@ TEST_F(LeaderboardRunTest, ANameTheServerTakesIsShownAndARefusalSaysWhy) {
   TestWorld world(Options());
   ASSERT_TRUE(world.started());
   LeaderboardService& board = *LeaderboardService::instance;
-  ASSERT_TRUE(world.StepUntil([&] { return board.state() == LeaderboardService::State::Online; },
-                              60));
+  ASSERT_TRUE(WaitFor(world, [&] { return board.state() == LeaderboardService::State::Online; }));
   struct Case {
     std::string name;
     bool taken;
     std::string shown;
     std::string reason;
   };
-  for (const Case& c : {Case{"Ace", true, "Ace", ""},
-                        Case{"", false, "Ace", "1 to 12 characters"},
+  for (const Case& c : {Case{"Ace", true, "Ace", ""}, Case{"", false, "Ace", "1 to 12 characters"},
                         Case{"ThirteenChars", false, "Ace", "1 to 12 characters"}}) {
     std::optional<std::pair<bool, std::string>> answer;
     board.SetName(c.name, [&](bool taken, std::string reason) { answer = {taken, reason}; });
-    ASSERT_TRUE(world.StepUntil([&] { return answer.has_value(); }, 60)) << c.name;
+    ASSERT_TRUE(WaitFor(world, [&] { return answer.has_value(); })) << c.name;
     EXPECT_EQ(answer->first, c.taken) << c.name;
     EXPECT_NE(answer->second.find(c.reason), std::string::npos) << answer->second;
     EXPECT_EQ(board.playerName(), c.shown);
@@ -173,7 +170,7 @@ TEST_F(LeaderboardRunTest, AReplayOfARecordingSendsNothing) {
     Finger finger(world);
     FlyToGameOver(world, finger);
     Restart(world, finger);
-    ASSERT_TRUE(world.StepUntil([&] { return server_.submissions().size() == 1u; }, 120));
+    ASSERT_TRUE(WaitFor(world, [&] { return server_.submissions().size() == 1u; }));
     submission = server_.submissions()[0];
   }
   const fs::path file = dir_ / "replay.txt", summary = dir_ / "summary.json";
@@ -204,7 +201,8 @@ TEST_F(LeaderboardRunTest, ARevivedRunIsSentOnceWhenItFinallyEnds) {
   ASSERT_TRUE(world.StepUntil([&] { return !gm.playing; }, 60 * 30));
   world.Step(30);
   Restart(world, finger);
-  world.Step(120);
+  ASSERT_TRUE(WaitFor(world, [&] { return !server_.submissions().empty(); }));
+  Settle(world);
   const std::vector<nlohmann::json> sent = server_.submissions();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_GE(sent[0]["score"].get<int>(), first);
@@ -220,8 +218,9 @@ TEST_F(LeaderboardRunTest, ARunTheServerCouldNotTakeWaitsAndIsSentOnceAtTheNextS
     Finger finger(world);
     score = FlyToGameOver(world, finger);
     Restart(world, finger);
-    world.Step(60);
     const LeaderboardService& board = *LeaderboardService::instance;
+    EXPECT_TRUE(WaitFor(world, [&] { return board.counts().queued == 1; }));
+    Settle(world);
     EXPECT_EQ(board.state(), LeaderboardService::State::Offline);
     EXPECT_EQ(board.counts().queued, 1);
     EXPECT_TRUE(board.page(LeaderboardPeriod::AllTime).offline);
@@ -231,12 +230,12 @@ TEST_F(LeaderboardRunTest, ARunTheServerCouldNotTakeWaitsAndIsSentOnceAtTheNextS
   server_.SetReachable(true);
   TestWorld world(Options());
   ASSERT_TRUE(world.started());
-  ASSERT_TRUE(world.StepUntil([&] { return !server_.submissions().empty(); }, 120));
+  ASSERT_TRUE(WaitFor(world, [&] { return !server_.submissions().empty(); }));
   // A pause and resume sends what waits, and nothing waits any more.
   engine::Input::NotifyPause(true);
   world.Step(2);
   engine::Input::NotifyPause(false);
-  world.Step(120);
+  Settle(world);
   const std::vector<nlohmann::json> sent = server_.submissions();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["score"], score);
@@ -264,7 +263,7 @@ TEST_P(RunsNotSent, NeitherSentNorQueuedAndSaidOnce) {
     FlyToGameOver(world, finger);
     Restart(world, finger);
   }
-  world.Step(60);
+  Settle(world);
   EXPECT_TRUE(server_.submissions().empty());
   EXPECT_EQ(LeaderboardService::instance->counts().queued, 0);
   int said = 0;
@@ -296,11 +295,14 @@ TEST_F(LeaderboardRunTest, WithoutAServerTheButtonStaysAsItsTemplateHasItAndNoth
     ASSERT_TRUE(menu->leaderboards);
     EXPECT_EQ(menu->leaderboards->onClick.listenerCount(), withServer ? 1u : 0u);
     menu->leaderboards->onClick.Invoke();
-    world.Step(60);
+    Settle(world);
     EXPECT_EQ(LeaderboardService::instance->isOn(), withServer);
     const size_t asked = server_.requests().size() - before;
     if (withServer) {
       // The click asks for the three tabs' pages.
+      EXPECT_TRUE(
+          WaitFor(world, [&] { return server_.count("/aerolune/functions/topScores") == 3; }));
+      Settle(world);
       EXPECT_EQ(server_.count("/aerolune/functions/topScores"), 3);
     } else {
       EXPECT_EQ(asked, 0u);
