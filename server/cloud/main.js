@@ -6,6 +6,7 @@ const { PERIODS, now, dayKey, weekKey, periodKey } = require('./periods');
 const { makeCursor, readCursor } = require('./ranking');
 const { generatedName, nameProblem } = require('./names');
 const { Refused, checkSubmission } = require('./submission');
+const database = require('./database');
 
 const BOARD = 'score';
 const MAX_TOP = 50;
@@ -72,9 +73,10 @@ async function ownEntry(user, key) {
   return boardQuery(key).equalTo('player', user.id).first(MASTER);
 }
 
-// Counting the keys below one's own walks the rank index, never the whole board.
+// A lookup in the rank counts (server/ranks.sql) that costs the same at any rank.
 async function rankOf(entry, key) {
-  return 1 + (await boardQuery(key).lessThan('rankKey', entry.get('rankKey')).count(MASTER));
+  const [found] = await database.query('SELECT aerolune_rank($1, $2, $3) AS rank', [BOARD, key, entry.get('rankKey')]);
+  return Number(found.rank);
 }
 
 Parse.Cloud.define('submitRun', async request => {
@@ -146,9 +148,9 @@ Parse.Cloud.define('aroundMe', async request => {
   if (!mine) {
     return { period: name, key, rank: null, entries: [] };
   }
-  const rank = await rankOf(mine, key);
   // Up to twice the span on each side, so a player near an end still sees a full window.
-  const [above, below] = await Promise.all([
+  const [rank, above, below] = await Promise.all([
+    rankOf(mine, key),
     entries(boardQuery(key).lessThan('rankKey', mine.get('rankKey')).descending('rankKey').limit(2 * AROUND)),
     entries(boardQuery(key).greaterThan('rankKey', mine.get('rankKey')).ascending('rankKey').limit(2 * AROUND)),
   ]);
@@ -167,10 +169,11 @@ Parse.Cloud.define('aroundMe', async request => {
 
 Parse.Cloud.define('myRank', async request => {
   const { name, key } = period(request);
-  const user = await new Parse.Query(Parse.User).get(request.user.id, MASTER);
-  const mine = await ownEntry(request.user, key);
-  const pending = await new Parse.Query('Run').equalTo('player', request.user.id).equalTo('status', 'pending')
-    .count(MASTER);
+  const [user, mine, pending] = await Promise.all([
+    new Parse.Query(Parse.User).get(request.user.id, MASTER),
+    ownEntry(request.user, key),
+    new Parse.Query('Run').equalTo('player', request.user.id).equalTo('status', 'pending').count(MASTER),
+  ]);
   return {
     period: name,
     key,

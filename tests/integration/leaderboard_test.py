@@ -13,6 +13,7 @@ import base64
 import gzip
 import json
 import os
+import random
 import re
 import shutil
 import signal
@@ -31,6 +32,7 @@ from stack import MOUNT_PATH, Skip, default_cache, log as stack_log  # noqa: E40
 
 SKIP = 77
 SUBMIT_LIMIT = 8
+READ_LIMIT = 30
 MAX_SCORE = 1000000  # server/versions.json for the game's version
 
 
@@ -329,6 +331,56 @@ class Scenario:
             check(status == 400, f"topScores({bad}) answered {status} {answer}")
         log("around-me at first, middle and last; paging: ok")
 
+    def rank_counts(self):
+        """Ranks from the rank counts against a plain count, on a board written straight into the
+        table: ties within one second and across the counts' 256-second windows, scores on the
+        counts' digit boundaries, then improvements and deletions that move the counts."""
+        period = "day:2027-07-01"
+        window = 256 * 7_023_437  # a second on a window boundary, near 2026's end
+        scores = [0, 1, 255, 256, 257, 65535, 65536, 16777216, MAX_SCORE, 1000, 1000, 1000]
+        offsets_ms = [0, 1, 999, 1000, -1, -1000, 255_999, 256_000, -256_000, 3_600_000]
+        rnd = random.Random(27)
+        rows = []
+        for i in range(400):
+            score = scores[i % len(scores)] if i < 120 else rnd.choice([1000, 1001, 999, rnd.randrange(MAX_SCORE)])
+            ms = window * 1000 + (offsets_ms[i % len(offsets_ms)] if i < 300 else rnd.randrange(10 ** 9))
+            rows.append((f"c{i:09d}", score, ms))
+
+        def key(score, ms, run):
+            return f"{9999999999 - score:010d}.{ms:014d}.{run}"
+
+        self.sql('INSERT INTO "BoardEntry" ("objectId", "createdAt", "updatedAt", "board", "period", "player", '
+                 '"name", "score", "achievedAt", "run", "rankKey") VALUES ' + ",".join(
+                     f"('{run}', now(), now(), 'score', '{period}', 'p{run}', 'P', {score}, now(), '{run}', "
+                     f"'{key(score, ms, run)}')" for run, score, ms in rows))
+
+        def compare(what):
+            wrong = self.sql(f"""
+                SELECT count(*) || ' ' || coalesce(min("rankKey"), '-') FROM (
+                  SELECT "rankKey", row_number() OVER (ORDER BY "rankKey") AS truth
+                  FROM "BoardEntry" WHERE "board" = 'score' AND "period" = '{period}') AS t
+                WHERE aerolune_rank('score', '{period}', "rankKey") <> truth""")
+            check(wrong.startswith("0 "), f"after {what}, ranks from the counts differ from a plain count: {wrong}")
+
+        compare("writing the board")
+        # Improvements in one statement: scores up, some within their own window, one to the top.
+        moved = rows[::7]
+        self.sql("UPDATE \"BoardEntry\" AS e SET \"score\" = m.score, \"rankKey\" = m.key FROM (VALUES " + ",".join(
+            f"('{run}', {score + 1 + (n % 3) * 300}, '{key(score + 1 + (n % 3) * 300, ms - n, run)}')"
+            for n, (run, score, ms) in enumerate(moved)) + ") AS m (id, score, key) WHERE e.\"objectId\" = m.id")
+        compare("improving every seventh entry")
+        self.sql(f"DELETE FROM \"BoardEntry\" WHERE \"period\" = '{period}' AND \"objectId\" LIKE '%3'")
+        compare("deleting every tenth entry")
+        # A name change rewrites rows without moving them: the counts must not change.
+        before = self.sql('SELECT sum("entries") FROM "BoardRankCount" WHERE "period" = \'' + period + "'")
+        self.sql(f"UPDATE \"BoardEntry\" SET \"name\" = 'Renamed' WHERE \"period\" = '{period}'")
+        check(self.sql('SELECT sum("entries") FROM "BoardRankCount" WHERE "period" = \'' + period + "'") == before,
+              "renaming entries changed the rank counts")
+        compare("renaming")
+        status, answer = self.client.function("myRank", {"period": "all"}, self.client.sign_up()["sessionToken"])
+        check(status == 200 and answer["result"]["rank"] is None, f"a player without an entry has a rank: {answer}")
+        log("ranks from the rank counts: ok")
+
     def period_keys(self, session, recording):
         cases = [("2026-12-31T12:00:00Z", "day:2026-12-31", "week:2026-W53"),
                  ("2027-01-01T00:30:00Z", "day:2027-01-01", "week:2026-W53"),
@@ -376,6 +428,24 @@ class Scenario:
               f"{SUBMIT_LIMIT + 1} submissions of one session answered {statuses}")
         status, answer = self.client.function("submitRun", refused, other)
         check(status == 400, f"another session was limited too: {status} {answer}")
+        # Spellings Parse Server's router takes for the same function but its limits do not see:
+        # a limited session must not reach the function (a 400) through any of them.
+        batch = {"requests": [{"method": "POST", "path": f"{MOUNT_PATH}/functions/submit%52un", "body": refused}]}
+        for path, body in [("/functions/submitRun?again=1", refused), ("/functions/submit%52un", refused),
+                           ("/functions/submitRun%3Fx", refused), ("/functions/submitRun/", refused),
+                           ("/functions//submitRun", refused), ("/batch", batch)]:
+            status, answer = self.client.call("POST", path, body, session=one)
+            check(status in (404, 429), f"{path} slipped past the submission limit: {status} {answer}")
+        # The read functions: generous, yet bounded per session like submissions.
+        for name in ("topScores", "aroundMe", "myRank"):
+            one, other = self.client.sign_up()["sessionToken"], self.client.sign_up()["sessionToken"]
+            statuses = [self.client.function(name, {"period": "day"}, one)[0] for _ in range(READ_LIMIT + 1)]
+            check(statuses == [200] * READ_LIMIT + [429], f"{READ_LIMIT + 1} calls of {name} answered {statuses}")
+            status, answer = self.client.function(name, {"period": "day"}, other)
+            check(status == 200, f"{name} of another session was limited too: {status} {answer}")
+            # Each limit counts on its own: reading the board up to its limit leaves submissions open.
+            status, answer = self.client.function("submitRun", refused, one)
+            check(status == 400, f"after {READ_LIMIT} calls of {name} a submission answered {status} {answer}")
         log("rate limit per session through nginx, shared by both processes: ok")
 
     def nothing_secret_logged(self, sessions):
@@ -390,7 +460,7 @@ def scenario(args, folder):
     clock = folder / "clock.txt"
     clock.write_text("2026-12-30T10:00:00Z")
     options = Options(cache=args.cache, games={game_version(args.game): args.game},
-                      limits=Limits(submits=SUBMIT_LIMIT, signups=1000), clock_file=clock, worker=False,
+                      limits=Limits(submits=SUBMIT_LIMIT, signups=1000, reads=READ_LIMIT), clock_file=clock, worker=False,
                       allow_development=True)  # the game under test may be a development build
     backend = Backend(folder / "backend", options)
     try:
@@ -411,6 +481,7 @@ def scenario(args, folder):
         s.verifier_verdicts(b["sessionToken"], other)
         s.concurrent_submissions([best, lower, other])
         s.around_me()
+        s.rank_counts()
         s.period_keys(client.sign_up()["sessionToken"], other)
         s.ties(lower)
         s.rate_limit(best)
