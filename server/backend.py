@@ -108,7 +108,8 @@ class Backend:
         limits = self.options.limits
 
         paths = [("/functions/submitRun", limits.submits), ("/users", limits.signups),
-                 ("/functions/setName", limits.names)] + [(f"/functions/{name}", limits.reads) for name in READ_FUNCTIONS]
+                 ("/functions/setName", limits.names)]
+        paths += [(f"/functions/{name}", limits.reads) for name in READ_FUNCTIONS]
 
         def limit(path, count, database):
             # includeInternalRequests: nginx reaches Parse Server from loopback, and Parse

@@ -132,6 +132,11 @@ Parse.Cloud.define('topScores', async request => {
     first = cursor.rank + 1;
   }
   const found = await entries(query);
+  // The rank a cursor carries is the client's word and goes stale as the board moves; a later
+  // page counts from its first entry's own rank.
+  if (request.params.cursor !== undefined && found.length > 0) {
+    first = await rankOf(found[0], key);
+  }
   const rows = found.map((entry, i) => row(entry, first + i, request.user));
   const more = found.length === limit;
   return {
@@ -193,9 +198,12 @@ Parse.Cloud.define('setName', async request => {
   const user = await new Parse.Query(Parse.User).get(request.user.id, MASTER);
   user.set('displayName', name);
   await user.save(null, MASTER);
-  // The board shows names without a join; the player's rows follow the new one.
-  const rows = await new Parse.Query('BoardEntry').equalTo('player', request.user.id).limit(10000).find(MASTER);
-  rows.forEach(entry => entry.set('name', name));
-  await Parse.Object.saveAll(rows, MASTER);
+  // The board shows names without a join; every row of the player follows the new one, in
+  // one statement however many days and weeks they have played. Rows are locked in the
+  // worker's order, so a verdict recorded meanwhile waits instead of deadlocking.
+  await database.query(`
+    UPDATE "BoardEntry" SET "name" = $1, "updatedAt" = now()
+    WHERE "objectId" IN (SELECT "objectId" FROM "BoardEntry" WHERE "player" = $2
+                         ORDER BY "board", "period" FOR UPDATE)`, [name, request.user.id]);
   return { name };
 }, { requireUser: true });

@@ -326,6 +326,13 @@ class Scenario:
             if not cursor:
                 break
         check(seen == list(range(1, 26)), f"paging saw ranks {seen}")
+        # A cursor edited to claim another rank still pages with the board's own ranks.
+        page = self.client.result("topScores", {"period": "day", "limit": 7}, players[0]["sessionToken"])
+        forged = "900" + page["cursor"][page["cursor"].index("|"):]
+        page = self.client.result("topScores", {"period": "day", "limit": 7, "cursor": forged},
+                                  players[0]["sessionToken"])
+        check([e["rank"] for e in page["entries"]] == list(range(8, 15)),
+              f"a forged cursor gave ranks {page['entries']}")
         for bad in ({"limit": 51}, {"limit": 0}, {"limit": "20"}, {"cursor": "1|x"}, {"cursor": 5}, {"period": "year"}):
             status, answer = self.client.function("topScores", bad, players[0]["sessionToken"])
             check(status == 400, f"topScores({bad}) answered {status} {answer}")
@@ -380,6 +387,21 @@ class Scenario:
         status, answer = self.client.function("myRank", {"period": "all"}, self.client.sign_up()["sessionToken"])
         check(status == 200 and answer["result"]["rank"] is None, f"a player without an entry has a rank: {answer}")
         log("ranks from the rank counts: ok")
+
+    def renames(self):
+        """A new name reaches every row of the player, however many days they have played."""
+        player = self.client.sign_up()
+        self.sql('INSERT INTO "BoardEntry" ("objectId", "createdAt", "updatedAt", "board", "period", "player", "name", '
+                 '"score", "achievedAt", "run", "rankKey") '
+                 f"SELECT 'n' || lpad(i::text, 9, '0'), now(), now(), 'score', 'day:old-' || i, "
+                 f"'{player['objectId']}', "
+                 "'Old', 5, now(), 'n' || i, lpad((9999999999 - 5)::text, 10, '0') || '.' || lpad('0', 14, '0') "
+                 "|| '.n' || lpad(i::text, 9, '0') FROM generate_series(1, 10001) AS i")
+        self.client.result("setName", {"name": "Renamed"}, player["sessionToken"])
+        left = self.sql(f'SELECT count(*) FROM "BoardEntry" WHERE "player" = \'{player["objectId"]}\' '
+                        'AND "name" <> \'Renamed\'')
+        check(left == "0", f"{left} of the player's 10001 rows kept the old name")
+        log("a new name on every row: ok")
 
     def period_keys(self, session, recording):
         cases = [("2026-12-31T12:00:00Z", "day:2026-12-31", "week:2026-W53"),
@@ -482,6 +504,7 @@ def scenario(args, folder):
         s.concurrent_submissions([best, lower, other])
         s.around_me()
         s.rank_counts()
+        s.renames()
         s.period_keys(client.sign_up()["sessionToken"], other)
         s.ties(lower)
         s.rate_limit(best)
