@@ -338,6 +338,16 @@ class Scenario:
             check(status == 400, f"topScores({bad}) answered {status} {answer}")
         log("around-me at first, middle and last; paging: ok")
 
+    def check_rank_counts(self, what, where="true"):
+        """Every rank the counts give equals the entry's place in a plain ordering of its board."""
+        wrong = self.sql(f"""
+            SELECT count(*) || ' ' || coalesce(min("period" || ' ' || "rankKey"), '-') FROM (
+              SELECT "board", "period", "rankKey",
+                     row_number() OVER (PARTITION BY "board", "period" ORDER BY "rankKey") AS truth
+              FROM "BoardEntry" WHERE {where}) AS t
+            WHERE aerolune_rank("board", "period", "rankKey") <> truth""")
+        check(wrong.startswith("0 "), f"after {what}, ranks from the counts differ from a plain count: {wrong}")
+
     def rank_counts(self):
         """Ranks from the rank counts against a plain count, on a board written straight into the
         table: ties within one second and across the counts' 256-second windows, scores on the
@@ -362,12 +372,7 @@ class Scenario:
                      f"'{key(score, ms, run)}')" for run, score, ms in rows))
 
         def compare(what):
-            wrong = self.sql(f"""
-                SELECT count(*) || ' ' || coalesce(min("rankKey"), '-') FROM (
-                  SELECT "rankKey", row_number() OVER (ORDER BY "rankKey") AS truth
-                  FROM "BoardEntry" WHERE "board" = 'score' AND "period" = '{period}') AS t
-                WHERE aerolune_rank('score', '{period}', "rankKey") <> truth""")
-            check(wrong.startswith("0 "), f"after {what}, ranks from the counts differ from a plain count: {wrong}")
+            self.check_rank_counts(what, f"\"period\" = '{period}'")
 
         compare("writing the board")
         # Improvements in one statement: scores up, some within their own window, one to the top.
@@ -508,6 +513,8 @@ def scenario(args, folder):
         s.period_keys(client.sign_up()["sessionToken"], other)
         s.ties(lower)
         s.rate_limit(best)
+        # What the worker wrote all along, concurrent verdicts and renames among it.
+        s.check_rank_counts("the whole scenario")
         s.nothing_secret_logged([a["sessionToken"], b["sessionToken"]])
     except AssertionError:
         for name, text in backend.logs().items():
