@@ -242,6 +242,8 @@ void LeaderboardController::FillRow(engine::GameObject& row, const BoardLine& li
   const engine::Color& text = lit ? kPlayerText : kNameText;
   // A run waiting for its verdict has no place yet: its rank says so instead.
   const bool checking = !line.gap && line.pending;
+  if (engine::Transform* rank = row.transform().Find("Rank"))
+    rank->gameObject().SetActive(!checking);
   SetLabel(row, "Rank", line.gap || checking ? std::string() : std::to_string(line.rank),
            lit ? kPlayerText : kRankText);
   if (engine::Transform* mark = row.transform().Find("Checking")) {
