@@ -251,6 +251,8 @@ void LeaderboardController::FillRow(engine::GameObject& row, const BoardLine& li
     if (auto* label = mark->gameObject().GetComponent<engine::Text>()) label->color = kPlayerText;
   }
   SetLabel(row, "Name", line.gap ? "…" : line.name, line.gap ? kGapText : text);
+  if (auto* name = ChildComponent<engine::Text>(row, "Name"))
+    name->alignment = line.gap ? engine::TextAnchor::MiddleCenter : engine::TextAnchor::MiddleLeft;
   SetLabel(row, "Score", line.gap ? std::string() : std::to_string(line.score), text);
 }
 

@@ -35,6 +35,25 @@ class RecordingFeed : public LeaderboardFeed {
   std::vector<LeaderboardPeriod>& asked_;
 };
 
+inline LeaderboardRow Row(int64_t rank, std::string name, int64_t score, bool player = false,
+                          bool pending = false) {
+  return {rank, std::move(name), score, player, pending};
+}
+// The board of a busy day: 20 at the top, the player at 157 among ten either side.
+inline LeaderboardPage Filled(LeaderboardPeriod period = LeaderboardPeriod::AllTime) {
+  LeaderboardPage page;
+  page.period = period;
+  page.loaded = true;
+  for (int r = 1; r <= 20; ++r)
+    page.top.push_back(
+        Row(r, r == 3 ? "Wwwwwwwwwwww" : "Pilot-" + std::to_string(1000 + r), 9999999 - r * 1111));
+  for (int r = 147; r <= 167; ++r)
+    page.aroundPlayer.push_back(
+        Row(r, r == 157 ? "疾风彩虹火焰疾风彩虹火焰" : "Pilot-" + std::to_string(r),
+            4000000 - r * 100, r == 157));
+  return page;
+}
+
 class BoardWorld : public UiWorld {
  protected:
   void SetUp() override {
@@ -64,25 +83,6 @@ class BoardWorld : public UiWorld {
     ASSERT_EQ(Screen(), "Leaderboard");
     board = ui->leaderboard();
     ASSERT_NE(board, nullptr);
-  }
-
-  static LeaderboardRow Row(int64_t rank, std::string name, int64_t score, bool player = false,
-                            bool pending = false) {
-    return {rank, std::move(name), score, player, pending};
-  }
-  // The board of a busy day: 20 at the top, the player at 157 among ten either side.
-  static LeaderboardPage Filled(LeaderboardPeriod period = LeaderboardPeriod::AllTime) {
-    LeaderboardPage page;
-    page.period = period;
-    page.loaded = true;
-    for (int r = 1; r <= 20; ++r)
-      page.top.push_back(Row(r, r == 3 ? "Wwwwwwwwwwww" : "Pilot-" + std::to_string(1000 + r),
-                             9999999 - r * 1111));
-    for (int r = 147; r <= 167; ++r)
-      page.aroundPlayer.push_back(
-          Row(r, r == 157 ? "机长机长机长机长机长机长" : "Pilot-" + std::to_string(r),
-              4000000 - r * 100, r == 157));
-    return page;
   }
 
   std::string Label(engine::GameObject& row, const char* child) const {

@@ -51,7 +51,7 @@ TEST_F(BoardLayout, AFullBoardFitsEveryShapeOfPhone) {
   LeaderboardPage page = Filled();
   page.offline = true;
   // The player's newest run still being checked, below its verified best.
-  page.aroundPlayer.push_back(Row(0, "机长机长机长机长机长机长", 9999999, true, true));
+  page.aroundPlayer.push_back(Row(0, "疾风彩虹火焰疾风彩虹火焰", 9999999, true, true));
   service->StorePage(page);
   engine::GameObject* gems = world->Find("GemCounter");
   ASSERT_NE(gems, nullptr);

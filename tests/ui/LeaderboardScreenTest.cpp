@@ -164,7 +164,7 @@ TEST_F(BoardWorld, ABusyBoardOpensOnThePageOfThePlayersRowAndPagesBothWays) {
   ASSERT_EQ(board->lines().size(), 42u);  // 20, the gap, 21
   const int playerPage = 31 / perPage;
   EXPECT_EQ(board->page(), playerPage);
-  EXPECT_NE(Shown().find("157:机长机长机长机长机长机长:"), std::string::npos) << Shown();
+  EXPECT_NE(Shown().find("157:疾风彩虹火焰疾风彩虹火焰:"), std::string::npos) << Shown();
   EXPECT_NE(Shown().find("*"), std::string::npos);
   const int pages = board->pageCount();
   for (int i = 0; i < pages; ++i) Click("Leaderboard/Board/Footer/Pager/Next");
