@@ -1,6 +1,7 @@
 // The leaderboard as the player sees it, drawn by offscreen GL in the running game at 16:9,
 // 20:9 and two phones held upright: a full board with the player's row lit in the board's
-// amber and the run being checked, the offline mark over the last rows, and the loading text.
+// amber and the run being checked, the offline mark over the last rows, and the loading text;
+// the narrowest and the widest also in English.
 // With AEROLUNE_PICTURES set to a folder, each picture is saved there to be looked at.
 // Relies on the test world with a window, the leaderboard service and SDL's offscreen driver.
 #include <gtest/gtest.h>
@@ -57,12 +58,13 @@ class BoardPicture : public ::testing::Test {
 
   // The game in a window of w x h with the board open; false (and the test skipped) where
   // no GL context can be made.
-  bool Open(int w, int h) {
+  bool Open(int w, int h, const std::string& language) {
     LeaderboardService::instance = {};
     world.reset();
     WorldOptions options;
     options.windowWidth = w;
     options.windowHeight = h;
+    options.settings.emplace_back("ui.language", language);
     world = std::make_unique<TestWorld>(options);
     if (!world->started()) return false;
     window = dynamic_cast<engine::WindowBackend*>(&world->backend());
@@ -74,7 +76,7 @@ class BoardPicture : public ::testing::Test {
     ui->OpenLeaderboard();
     board = ui->leaderboard();
     world->Step(3);
-    name = std::to_string(w) + "x" + std::to_string(h);
+    name = language + "-" + std::to_string(w) + "x" + std::to_string(h);
     return board != nullptr;
   }
   Picture Take(const std::string& state) {
@@ -106,9 +108,13 @@ class BoardPicture : public ::testing::Test {
 
 TEST_F(BoardPicture, TheBoardReadsAtEveryAspect) {
   const engine::Color amber = LeaderboardController::kPlayerRow;
-  for (auto [w, h] :
-       {std::pair{1280, 720}, std::pair{1600, 720}, std::pair{390, 844}, std::pair{720, 1280}}) {
-    if (!Open(w, h)) GTEST_SKIP() << "no GL context can be made here";
+  const struct {
+    int w, h;
+    const char* language;
+  } cases[] = {{1280, 720, "zh-Hans"}, {1600, 720, "zh-Hans"}, {390, 844, "zh-Hans"},
+               {720, 1280, "zh-Hans"}, {390, 844, "en"},       {1600, 720, "en"}};
+  for (const auto& c : cases) {
+    if (!Open(c.w, c.h, c.language)) GTEST_SKIP() << "no GL context can be made here";
     SCOPED_TRACE(name);
 
     const Picture loading = Take("loading");
