@@ -67,7 +67,8 @@ class LeaderboardController : public View {
   // Places the rows of the shown page for the list's height as of the last layout; the
   // screen does it every frame, and a test after laying a canvas out.
   void Arrange();
-  // Replaces where the pages come from (the leaderboard service by default).
+  // Replaces where the pages come from (the leaderboard service by default); the screen
+  // listens to it from its next opening.
   void SetFeed(std::unique_ptr<LeaderboardFeed> feed);
 
   LeaderboardPeriod shownPeriod() const { return shown_; }
