@@ -43,10 +43,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Localization.h"
+#include "game/GameManager.h"
 #include "game/RequiredResources.h"
 #include "game/RunDigest.h"
 #include "rules/SavedKeys.h"
 #include "services/LeaderboardService.h"
+#include "ui/UIManager.h"
 
 namespace aerolune {
 
@@ -380,9 +382,9 @@ int GameSession::Begin() {
     c.development = engine::Settings::Instance().GetBool("development", false);
     c.recorder = SubmitsRuns() ? recorder_.get() : nullptr;
     c.openScreen = [] {
-      // The leaderboard screen is opened here; until then the pages are fetched.
-      if (LeaderboardService* s = LeaderboardService::instance.Get())
-        for (LeaderboardPeriod p : kLeaderboardPeriods) s->Refresh(p);
+      const GameManager* gm = GameManager::instance.Get();
+      if (UIManager* ui = gm ? engine::RefCast<UIManager>(gm->uiManager).Get() : nullptr)
+        ui->OpenLeaderboard();
     };
     leaderboardRuns_ = std::make_unique<LeaderboardRuns>(std::move(c));
   }

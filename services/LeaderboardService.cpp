@@ -147,6 +147,10 @@ void LeaderboardService::Start() {
   Connect();
 }
 
+void LeaderboardService::Update() {
+  for (auto& answer : std::exchange(pendingRefusals_, {})) answer();
+}
+
 void LeaderboardService::OnApplicationPause(bool paused) {
   if (paused || !isOn() || !requestsAllowed_) return;
   // A resume is the other moment the waiting runs go again.
@@ -264,7 +268,8 @@ void LeaderboardService::Call(const std::string& name, nlohmann::json params, An
            });
            return;
          }
-         engine::Log::Errorf("{}{} was refused: {}", kTag, name, Reason(r));
+         // A refusal is the server's verdict on what was asked, not a fault of the game.
+         engine::Log::Infof("{}{} was refused: {}", kTag, name, Reason(r));
          answer(Outcome::Refused, doc);
        });
 }
@@ -359,31 +364,6 @@ void LeaderboardService::Send(const UnsentRun& run) {
     for (const LeaderboardPage& p : s->pages_)
       if (p.loaded) s->FetchPage(p.period);
   });
-}
-
-void LeaderboardService::SetName(const std::string& name,
-                                 std::function<void(bool, std::string)> done) {
-  if (!isOn() || !requestsAllowed_ || session_.empty()) {
-    if (done) done(false, "the leaderboard cannot be reached");
-    return;
-  }
-  engine::Ref<LeaderboardService> self(this);
-  Call("setName", {{"name", name}},
-       [self, done = std::move(done)](Outcome outcome, const nlohmann::json& answer) {
-         LeaderboardService* s = self.Get();
-         if (!s) return;
-         if (outcome == Outcome::Answered && answer.is_object() && answer.contains("name") &&
-             answer["name"].is_string()) {
-           s->playerName_ = answer["name"].get<std::string>();
-           engine::Preferences::Instance().SetString(saved::kLeaderboardName.name, s->playerName_);
-           if (done) done(true, "");
-           return;
-         }
-         std::string reason = outcome == Outcome::Unreachable ? "the leaderboard cannot be reached"
-                              : answer.is_object()            ? answer.value("error", std::string())
-                                                              : std::string();
-         if (done) done(false, std::move(reason));
-       });
 }
 
 void LeaderboardService::Refresh(LeaderboardPeriod period) {

@@ -75,12 +75,14 @@ class LeaderboardService : public engine::Behaviour {
   // A finished run that cannot be sent now (the game is closing): it waits for the next start.
   void QueueRun(const UnsentRun& run);
 
-  // Asks the server to show name for this player (1-12 characters the font draws); done hears
-  // whether it took it and, when not, the server's reason. playerName() follows on success.
-  void SetName(const std::string& name, std::function<void(bool taken, std::string reason)> done);
+  // Asks the server to show name for this player from now on. done runs on the main thread
+  // in a later frame with "" once the server took it (playerName() is then name), else the
+  // reason it was refused or could not be sent.
+  void SetName(std::string name, std::function<void(std::string refusal)> done);
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
@@ -124,6 +126,8 @@ class LeaderboardService : public engine::Behaviour {
   std::set<LeaderboardPeriod> refreshWanted_;
   // Calls that met an ended session, sent again once the new sign-in has answered.
   std::vector<std::function<void()>> retryAfterSignIn_;
+  // Answers given without asking the server, run at the next frame as a server's would be.
+  std::vector<std::function<void()>> pendingRefusals_;
   Counts counts_;
 };
 

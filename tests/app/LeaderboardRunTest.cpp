@@ -153,11 +153,12 @@ TEST_F(LeaderboardRunTest, ANameTheServerTakesIsShownAndARefusalSaysWhy) {
   };
   for (const Case& c : {Case{"Ace", true, "Ace", ""}, Case{"", false, "Ace", "1 to 12 characters"},
                         Case{"ThirteenChars", false, "Ace", "1 to 12 characters"}}) {
-    std::optional<std::pair<bool, std::string>> answer;
-    board.SetName(c.name, [&](bool taken, std::string reason) { answer = {taken, reason}; });
-    ASSERT_TRUE(WaitFor(world, [&] { return answer.has_value(); })) << c.name;
-    EXPECT_EQ(answer->first, c.taken) << c.name;
-    EXPECT_NE(answer->second.find(c.reason), std::string::npos) << answer->second;
+    std::optional<std::string> refusal;
+    board.SetName(c.name, [&](std::string why) { refusal = why; });
+    EXPECT_FALSE(refusal) << "answered before a frame";
+    ASSERT_TRUE(WaitFor(world, [&] { return refusal.has_value(); })) << c.name;
+    EXPECT_EQ(refusal->empty(), c.taken) << *refusal;
+    EXPECT_NE(refusal->find(c.reason), std::string::npos) << *refusal;
     EXPECT_EQ(board.playerName(), c.shown);
   }
 }
@@ -299,15 +300,14 @@ TEST_F(LeaderboardRunTest, WithoutAServerTheButtonStaysAsItsTemplateHasItAndNoth
     EXPECT_EQ(LeaderboardService::instance->isOn(), withServer);
     const size_t asked = server_.requests().size() - before;
     if (withServer) {
-      // The click asks for the three tabs' pages.
+      // The click opens the board, which asks for its first tab's page.
       EXPECT_TRUE(
-          WaitFor(world, [&] { return server_.count("/aerolune/functions/topScores") == 3; }));
-      Settle(world);
-      EXPECT_EQ(server_.count("/aerolune/functions/topScores"), 3);
+          WaitFor(world, [&] { return server_.count("/aerolune/functions/topScores") > 0; }));
+      EXPECT_NE(Screen(), std::string("Main Menu"));
     } else {
       EXPECT_EQ(asked, 0u);
+      EXPECT_EQ(Screen(), std::string("Main Menu"));
     }
-    EXPECT_EQ(Screen(), std::string("Main Menu"));
   }
 }
 
