@@ -9,9 +9,7 @@
 namespace aerolune {
 
 void LeaderboardService::SetName(std::string name, std::function<void(std::string refusal)> done) {
-  engine::Ref<LeaderboardService> self(this);
-  auto answer = [self, done = std::move(done)](std::string refusal) {
-    // Always in a later frame, as a server's answer would be.
+  auto answer = [done = std::move(done)](std::string refusal) {
     if (done) done(std::move(refusal));
   };
   if (!isOn() || !requestsAllowed_ || session_.empty()) {
@@ -19,6 +17,7 @@ void LeaderboardService::SetName(std::string name, std::function<void(std::strin
     pendingRefusals_.push_back([answer] { answer("the leaderboard is not available"); });
     return;
   }
+  engine::Ref<LeaderboardService> self(this);
   Call("setName", {{"name", std::move(name)}},
        [self, answer](Outcome outcome, const nlohmann::json& result) {
          LeaderboardService* s = self.Get();
