@@ -55,8 +55,8 @@ namespace {
 // The shortest frame --dt allows.
 constexpr float kShortestFrame = 1e-6f;
 
-// Loads every template once, so a broken one stops the game before any
-// component has run or written a preference.
+// Parses and checks every template once, so a broken one stops the game before any
+// component has run or written a preference; each is built when the game first uses it.
 void PreloadTemplates(const std::string& folder) {
   const fs::path root = fs::path(engine::Resources::Root());
   std::error_code ec;
