@@ -157,7 +157,10 @@ std::unique_ptr<engine::Backend> GameSession::MakeBackend() {
                ".png"))
           .string();
     };
-    if (auto window = engine::WindowBackend::Create(bo, std::move(callbacks))) return window;
+    // Linked shader programs are kept beside the player's data, so a later start loads them.
+    const std::string programs = (fs::path(dataDir_) / "programs").string();
+    if (auto window = engine::WindowBackend::Create(bo, std::move(callbacks), programs))
+      return window;
     engine::Log::Info("No window could open: running headless");
   }
   return engine::MakeHeadlessBackend(bo);
