@@ -56,6 +56,7 @@ void LeaderboardNameEditor::Close() {
   ++request_;
   shows_ = Shows::Closed;
   if (engine::InputField* f = field.Get()) f->EndEdit();
+  ShowControls();
   gameObject().SetActive(false);
 }
 

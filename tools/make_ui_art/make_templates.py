@@ -354,13 +354,15 @@ def board_row():
     ], active=False)
 
 def player_bar():
-    # The player's board name across the top of the board, the pencil that changes it at its end.
+    # The player's board name across the top of the board, the pencil that changes it at its end;
+    # the whole line takes the tap, a target wide enough on the smallest phone.
     name = text("", 40, "MiddleLeft", AMBER)
     name["shrinkToFit"] = True
-    return obj("Player", [rt((0, 0), (1, 0), (0.5, 0), (0, 20), (-48, 72))], [
+    return obj("Player", [rt((0, 0), (1, 0), (0.5, 0), (0, 20), (-48, 72)),
+                          img("RowBar", color=[1, 1, 1, 0.12], border=[24, 24, 24, 24]),
+                          {"type": "Button", "disabledColor": [1, 1, 1, 0.5]}], [
         obj("Name", [rt((0, 0), (1, 1), (0, 0.5), (24, -2), (-120, 0)), name]),
-        round_button("Edit", "RoundSky", "Edit", (-8, 0), size=72, amin=(1, 0.5), pivot=(1, 0.5),
-                     extra={"disabledColor": [0.6, 0.6, 0.6, 0.4]}),
+        obj("Edit", [rt((1, 0.5), None, (1, 0.5), (-20, 0), (56, 56)), img("Edit", color=AMBER, raycast=False)]),
     ])
 
 def name_editor():
@@ -398,7 +400,7 @@ save("Leaderboard", obj("Leaderboard", [stretch(), {
     "message": L + "Board/Message", "offlineMark": L + "Board/Footer/Offline",
     "previous": L + "Board/Footer/Pager/Prev", "next": L + "Board/Footer/Pager/Next",
     "pageLabel": L + "Board/Footer/Pager/PageLabel", "playerName": L + "Board/Player/Name",
-    "editName": L + "Board/Player/Edit", "nameEditor": L + "NameEditor"}], [
+    "editName": L + "Board/Player", "nameEditor": L + "NameEditor"}], [
     round_button("Back", "RoundSky", "Back", (36, 28), size=120, amin=(0, 0), pivot=(0, 0)),
     # Upright, the title drops below the gem counter, which would cover its end on a narrow phone.
     *[with_portrait(o, portrait((0, 130 + (96 * 0.05 if o["name"] == "TitleShadow" else 0)), (520, 120), (0.5, 0), (0.5, 0)))
