@@ -4,14 +4,30 @@
 
 #include "engine/content/Fields.h"
 
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/Utf8.h"
 #include "ui/UISound.h"
 
 namespace aerolune {
+
+namespace {
+
+// "U+2603" for "☃".
+std::string CodeOf(const std::string& character) {
+  const std::u32string decoded = engine::Utf8::Decode(character);
+  if (decoded.empty()) return {};
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(decoded.front()));
+  return code;
+}
+
+}  // namespace
 
 void LeaderboardNameEditor::Describe(engine::Fields<LeaderboardNameEditor>& f) {
   f.ref("field", &LeaderboardNameEditor::field)
@@ -73,7 +89,8 @@ std::string LeaderboardNameEditor::RuleReason(const BoardNameCheck& check) {
       return strings.Format("leaderboard.nameTooLong",
                             {{"max", std::to_string(kBoardNameMaxLength)}});
     case BoardNameProblem::Undrawable:
-      return strings.Format("leaderboard.nameUndrawable", {{"character", check.character}});
+      // By its code, since the character itself is what the font cannot draw.
+      return strings.Format("leaderboard.nameUndrawable", {{"character", CodeOf(check.character)}});
   }
   return {};
 }

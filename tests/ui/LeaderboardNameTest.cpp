@@ -114,7 +114,7 @@ TEST_F(NameWorld, TheEditorChecksSendsAndShowsEachAnswer) {
        "text \\xe2\\x98\\x83\nkey Return",
        {},
        {},
-       Text("leaderboard.nameUndrawable", "character", "☃"),
+       Text("leaderboard.nameUndrawable", "character", "U+2603"),
        "Ace"},
       {"spaces only are never sent",
        "key Backspace\nkey Backspace\nkey Backspace\ntext \\x20\\x20\nkey Return",
