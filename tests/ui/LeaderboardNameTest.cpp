@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Localization.h"
 #include "tests/ui/BoardWorld.h"
 
@@ -206,13 +207,16 @@ TEST_F(NameWorld, WhileSendingNothingMoreGoesAndALateAnswerToAClosedEditorIsDrop
 
 TEST_F(NameWorld, EscapeAndTheBackKeyCloseTheEditorBeforeTheyLeaveTheScreen) {
   OpenWithFeed();
+  EXPECT_FALSE(engine::Input::textEntry());
   StartEditing();
+  EXPECT_TRUE(engine::Input::textEntry()) << "the platform's text input is on while typing";
   // Keys typed into the field do not reach the game: P would stop the clock, Space fly.
   Script("key P\ntext P\nkey Space\ntext \\x20");
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_EQ(editor->field->text, "AceP ");
   Script("key Escape");
   EXPECT_FALSE(editor->isOpen()) << "Escape in the field cancels the editor";
+  EXPECT_FALSE(engine::Input::textEntry());
   EXPECT_EQ(Screen(), "Leaderboard");
   EXPECT_EQ(ShownName(), YourName("Ace"));
   EXPECT_TRUE(feed->sent.empty());
