@@ -117,7 +117,8 @@ def main():
     folder = Path(tempfile.mkdtemp(prefix="aerolune-bench-"))
     folder.chmod(0o755)
     backend = Backend(folder / "backend", Options(cache=args.cache, games={game_version(game): game},
-                                                  limits=Limits(submits=10 ** 6, signups=10 ** 6), worker=False))
+                                                  limits=Limits(submits=10 ** 6, signups=10 ** 6, reads=10 ** 6),
+                                                  worker=False))
     try:
         per_minute, recording = verifier_cost(game, folder)
         backend.start()

@@ -1,8 +1,8 @@
 """The whole leaderboard backend on loopback: PostgreSQL, redis, two Parse Server processes
 with the Cloud Code behind nginx with a throwaway CA, and the verifier worker.
 
-Relies on server/stack.py for the single servers, server/schema.json and server/indexes.sql
-for the classes, and scripts/verify-run (through the worker) for verdicts.
+Relies on server/stack.py for the single servers, server/schema.json, server/indexes.sql and
+server/ranks.sql for the classes, and scripts/verify-run (through the worker) for verdicts.
 """
 
 import json
@@ -16,6 +16,7 @@ from stack import (MOUNT_PATH, SERVER_DIR, Processes, free_port, make_certificat
                    start_redis, token, wait_for, write_private)
 
 CLASSES = ("Run", "BoardEntry")
+READ_FUNCTIONS = ("topScores", "aroundMe", "myRank")
 # Nobody but the master key: not even a find that would come back empty.
 NO_CLIENT = {op: {} for op in ("find", "count", "get", "create", "update", "delete", "addField")}
 NO_CLIENT["protectedFields"] = {}
@@ -26,6 +27,10 @@ class Limits:
     """Requests per window for one session (an address when there is no session yet)."""
     submits: int = 6
     signups: int = 20
+    # Each read function on its own: opening the leaderboard asks for a rank, a top page and the
+    # rows around the player, and every tab switch asks again; a minute of eager tapping stays below.
+    reads: int = 60
+    names: int = 10
     window_ms: int = 60_000
 
 
@@ -77,7 +82,10 @@ class Backend:
         redis_url = start_redis(self.folder, free_port(), self.processes)
 
         config = self._parse_options(redis_url)
-        env = {}
+        # Cloud Code reads ranks with SQL of its own; the address holds the password.
+        database_file = write_private(self.folder / "database.json",
+                                      json.dumps({"databaseURI": self.postgres.url}))
+        env = {"AEROLUNE_DATABASE_FILE": str(database_file)}
         if self.options.clock_file:
             env["AEROLUNE_SERVER_CLOCK_FILE"] = str(self.options.clock_file)
         # The first process makes the classes; the second starts on a finished schema.
@@ -99,12 +107,18 @@ class Backend:
     def _parse_options(self, redis_url):
         limits = self.options.limits
 
-        def limit(path, count):
+        paths = [("/functions/submitRun", limits.submits), ("/users", limits.signups),
+                 ("/functions/setName", limits.names)]
+        paths += [(f"/functions/{name}", limits.reads) for name in READ_FUNCTIONS]
+
+        def limit(path, count, database):
             # includeInternalRequests: nginx reaches Parse Server from loopback, and Parse
-            # Server exempts loopback callers unless told otherwise.
+            # Server exempts loopback callers unless told otherwise. Every limit counts under
+            # the bare session token, so each gets a redis database of its own: in one, reading
+            # the board would use up the submissions.
             return {"requestPath": path, "requestMethods": ["POST"], "requestCount": count,
                     "requestTimeWindow": limits.window_ms, "zone": "session",
-                    "includeInternalRequests": True, "redisUrl": redis_url}
+                    "includeInternalRequests": True, "redisUrl": f"{redis_url}/{database}"}
 
         options = {
             "appId": self.app_id,
@@ -118,7 +132,7 @@ class Backend:
             # nginx on loopback replaces X-Forwarded-For with the peer's address.
             "trustProxy": ["loopback"],
             "maxUploadSize": "2mb",
-            "rateLimit": [limit("/functions/submitRun", limits.submits), limit("/users", limits.signups)],
+            "rateLimit": [limit(path, count, n) for n, (path, count) in enumerate(paths)],
             # A cloud function's input is a recording: worth no log line.
             "logLevels": {"cloudFunctionSuccess": "silent", "triggerBeforeSuccess": "silent",
                           "triggerAfter": "silent"},
@@ -135,6 +149,7 @@ class Backend:
                     "classLevelPermissions": NO_CLIENT}
             request(f"{base}/schemas/{name}", headers, body, method="POST")
         self.postgres.psql((SERVER_DIR / "indexes.sql").read_text())
+        self.postgres.psql((SERVER_DIR / "ranks.sql").read_text())
 
     def start_worker(self, drain=False):
         """The verifier; with drain it handles what is pending and ends."""

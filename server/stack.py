@@ -315,14 +315,26 @@ http {{
     ssl_certificate_key {key};
     # A recording is capped far below this; larger bodies never reach Parse Server.
     client_max_body_size 2m;
+    # Replaced, not appended: a client cannot pass itself off as another address.
+    proxy_set_header X-Forwarded-For $remote_addr;
+    proxy_http_version 1.1;
+    proxy_set_header Connection "";
+    proxy_set_header Host $host;
+    proxy_set_header X-Forwarded-Proto https;
     location {MOUNT_PATH}/ {{
       proxy_pass http://parse;
-      proxy_http_version 1.1;
-      proxy_set_header Connection "";
-      proxy_set_header Host $host;
-      proxy_set_header X-Forwarded-Proto https;
-      # Replaced, not appended: a client cannot pass itself off as another address.
-      proxy_set_header X-Forwarded-For $remote_addr;
+    }}
+    # Parse Server's rate limits match the path as sent, while its router unescapes the
+    # function's name and ignores a query: a function is reached by its plain name only,
+    # and a batch, whose paths no limit sees, not at all.
+    location {MOUNT_PATH}/functions/ {{
+      return 404;
+    }}
+    location ~ ^{MOUNT_PATH}/functions/([A-Za-z0-9_]+)$ {{
+      proxy_pass http://parse{MOUNT_PATH}/functions/$1;
+    }}
+    location = {MOUNT_PATH}/batch {{
+      return 404;
     }}
   }}
 }}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -40,6 +41,11 @@ class LeaderboardService : public engine::Behaviour {
   void StorePage(LeaderboardPage page);
   // Fires on the main thread whenever a page (or its offline mark) changes.
   engine::Signal<LeaderboardPeriod> pageChanged;
+
+  // Asks the server to show name for this player from now on. done runs on the main thread
+  // in a later frame with "" once the server took it (playerName() is then name), else the
+  // reason it was refused or could not be sent.
+  void SetName(std::string name, std::function<void(std::string refusal)> done);
 
  private:
   State state_ = State::Off;

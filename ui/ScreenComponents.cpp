@@ -1,6 +1,6 @@
-// Registers the screen manager, the screen controllers (the customize screen and the showroom
-// among them), the preview's screen parts and the ad reward router under their content names.
-// Relies on engine::RegisterComponent.
+// Registers the screen manager, the screen controllers (the customize, leaderboard and showroom
+// screens among them), the preview's screen parts and the ad reward router under their content
+// names. Relies on engine::RegisterComponent.
 #include "ui/ScreenComponents.h"
 
 #include "engine/content/Fields.h"
@@ -9,6 +9,7 @@
 #include "ui/CustomizeController.h"
 #include "ui/Gameover.h"
 #include "ui/ItemGrid.h"
+#include "ui/LeaderboardController.h"
 #include "ui/MainMenuController.h"
 #include "ui/PreviewCarousel.h"
 #include "ui/PreviewImage.h"
@@ -32,6 +33,7 @@ void RegisterScreenComponents() {
   engine::RegisterComponent<RateUs>("RateUs");
   engine::RegisterComponent<CustomizeController>("CustomizeController");
   engine::RegisterComponent<ItemGrid>("ItemGrid");
+  engine::RegisterComponent<LeaderboardController>("LeaderboardController");
   engine::RegisterComponent<PreviewCarousel>("PreviewCarousel");
   engine::RegisterComponent<PreviewImage>("PreviewImage");
   engine::RegisterComponent<ShowRoomUI>("ShowRoomUI");

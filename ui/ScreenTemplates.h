@@ -20,12 +20,14 @@ enum class ScreenTemplate {
   Pause,
   Confirmation,
   RateUs,
+  Leaderboard,
 };
 
-inline constexpr std::array<const char*, 9> kScreenTemplatePaths = {
-    "Prefabs/UI/Global",    "Prefabs/UI/Main Menu",        "Prefabs/UI/Game Screen",
-    "Prefabs/UI/Game Over", "Prefabs/UI/Customize Screen", "Prefabs/UI/Continue",
-    "Prefabs/UI/Pause",     "Prefabs/UI/Confirmation",     "Prefabs/UI/Rate Us",
+inline constexpr std::array<const char*, 10> kScreenTemplatePaths = {
+    "Prefabs/UI/Global",      "Prefabs/UI/Main Menu",        "Prefabs/UI/Game Screen",
+    "Prefabs/UI/Game Over",   "Prefabs/UI/Customize Screen", "Prefabs/UI/Continue",
+    "Prefabs/UI/Pause",       "Prefabs/UI/Confirmation",     "Prefabs/UI/Rate Us",
+    "Prefabs/UI/Leaderboard",
 };
 
 constexpr const char* ScreenTemplatePath(ScreenTemplate screen) {

@@ -63,6 +63,7 @@ void UIManager::Awake() {
   pauseUI = engine::Resources::Load<engine::Prefab>(kPausePath);
   confirmationUI = engine::Resources::Load<engine::Prefab>(kConfirmationPath);
   rateUsUI = engine::Resources::Load<engine::Prefab>(kRateUsPath);
+  leaderboardUI = engine::Resources::Load<engine::Prefab>(kLeaderboardPath);
 
   if (engine::GameObject* camera = scene().FindWithTag("PreviewCamera")) preview = camera;
 
@@ -117,7 +118,8 @@ std::string UIManager::currentScreenName() const {
       {gameover_.Get(), ScreenTemplate::GameOver},
       {customize_.Get(), ScreenTemplate::Customize},
       {continueView_.Get(), ScreenTemplate::Continue},
-      {pause_.Get(), ScreenTemplate::Pause}};
+      {pause_.Get(), ScreenTemplate::Pause},
+      {leaderboard_.Get(), ScreenTemplate::Leaderboard}};
   for (const auto& [view, screen] : shown)
     if (v == view) return std::string(ScreenName(screen));
   return v->gameObject().name();
@@ -261,12 +263,40 @@ void UIManager::LoadMainFromCustomization() {
   loadMainMenu();
 }
 
+void UIManager::OpenLeaderboard() {
+  UISound::ButtonSound();
+  loadLeaderboardScreen();
+}
+
+void UIManager::loadLeaderboardScreen() {
+  HideCurrent();
+  if (!leaderboard_) {
+    engine::GameObject& instance = loadUI(leaderboardUI, true);
+    leaderboard_ = instance.GetComponent<LeaderboardController>();
+    if (leaderboard_) leaderboard_->SetOnBackClick([this] { LoadMainFromLeaderboard(); });
+  }
+  // The board covers the middle of the screen, where the menu's helicopter would show through.
+  SetPreviewActive(false, 4.02f);
+  Show(leaderboard_.Get());
+  if (leaderboard_) leaderboard_->Open();
+}
+
+bool UIManager::LeaderboardShowing() const {
+  return leaderboard_ && currentUIView.Get() == leaderboard_.Get() && leaderboard_->Visibility();
+}
+
+void UIManager::LoadMainFromLeaderboard() {
+  UISound::ButtonSound();
+  loadMainMenu();
+}
+
 void UIManager::OnApplicationPause(bool paused) {
   const auto now = engine::WallClock::Instance().Now();
   if (paused) {
     pausedAt_ = now;
     pausedNow_ = true;
-    BackButtonPressed();
+    // Going to the background pauses a run; it never leaves the screen shown.
+    PauseRun();
     return;
   }
   if (pausedNow_ && now - pausedAt_ > kSessionBreak) sessionStart_ = engine::Time::unscaledTime();
@@ -274,6 +304,14 @@ void UIManager::OnApplicationPause(bool paused) {
 }
 
 void UIManager::BackButtonPressed() {
+  if (LeaderboardShowing()) {
+    LoadMainFromLeaderboard();
+    return;
+  }
+  PauseRun();
+}
+
+void UIManager::PauseRun() {
   GameManager* gm = GameManager::instance.Get();
   if (!gm || !gm->playerController || gm->playerController->playerState != PlayerState::Playing)
     return;

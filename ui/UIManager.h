@@ -26,6 +26,7 @@
 #include "rules/RateUsPacing.h"
 #include "ui/Confirmation.h"
 #include "ui/InGameMessages.h"
+#include "ui/LeaderboardController.h"
 #include "ui/MainMenuController.h"
 #include "ui/RateUsRecord.h"
 #include "ui/ReviveCountdown.h"
@@ -47,6 +48,7 @@ class UIManager : public IUIManager {
   static constexpr const char* kPausePath = ScreenTemplatePath(ScreenTemplate::Pause);
   static constexpr const char* kConfirmationPath = ScreenTemplatePath(ScreenTemplate::Confirmation);
   static constexpr const char* kRateUsPath = ScreenTemplatePath(ScreenTemplate::RateUs);
+  static constexpr const char* kLeaderboardPath = ScreenTemplatePath(ScreenTemplate::Leaderboard);
   // A resume after longer than this in the background begins a new session.
   static constexpr auto kSessionBreak = std::chrono::minutes(5);
   // Where the gem pop-up starts, from the overlay's top-right anchor: 130 in from the right
@@ -69,7 +71,7 @@ class UIManager : public IUIManager {
   UIType currentUI = UIType::MainMenu;
   engine::Ref<View> currentUIView;
   std::shared_ptr<engine::Prefab> globalUI, mainMenuUI, gameScreenUI, gameOverUI, customizeScreenUI,
-      continueUI, pauseUI, confirmationUI, rateUsUI;
+      continueUI, pauseUI, confirmationUI, rateUsUI, leaderboardUI;
   engine::Ref<engine::RichText> gemTotal;
   engine::Ref<engine::RichText> scoreTotal;
   engine::Ref<engine::CanvasGroup> message;
@@ -93,6 +95,7 @@ class UIManager : public IUIManager {
   View* pause() const { return pause_.Get(); }
   Confirmation* confirmation() const { return confirmation_.Get(); }
   View* rateUs() const { return rateUs_.Get(); }
+  LeaderboardController* leaderboard() const { return leaderboard_.Get(); }
   int timesShown() const { return rateRecord_.timesShown(); }
   bool rated() const { return rateRecord_.rated(); }
   engine::RectTransform* gemIcon() const override { return gemIcon_.Get(); }
@@ -113,7 +116,12 @@ class UIManager : public IUIManager {
   void RestartGame() override;
   void OpenCustomize();
   void LoadMainFromCustomization();
+  // The main menu's leaderboards button (wired by the app while the service is on).
+  void OpenLeaderboard();
+  // The leaderboard's back button and the back key on it.
+  void LoadMainFromLeaderboard();
   void loadConfirmationScreen(std::function<void()> call);
+  // On the leaderboard: back to the main menu. During a run: pauses it (PauseRun).
   void BackButtonPressed() override;
   void Resume();
   void setScore(int score) override;
@@ -156,6 +164,10 @@ class UIManager : public IUIManager {
   void loadContinueScreen();
   void loadPauseScreen();
   void loadCustomizeScreen();
+  void loadLeaderboardScreen();
+  bool LeaderboardShowing() const;
+  // Pauses a run in progress; the application going to the background does only this.
+  void PauseRun();
   engine::GameObject& loadUI(const std::shared_ptr<engine::Prefab>& tmpl, bool first);
   void HideCurrent();
   void Show(View* view);
@@ -167,6 +179,7 @@ class UIManager : public IUIManager {
   engine::Ref<MainMenuController> main_;
   engine::Ref<View> gameScreen_, gameover_, customize_, continueView_, pause_, rateUs_;
   engine::Ref<Confirmation> confirmation_;
+  engine::Ref<LeaderboardController> leaderboard_;
   engine::Ref<engine::RectTransform> gemIcon_;
   RateUsRecord rateRecord_;
   InGameMessages messages_;

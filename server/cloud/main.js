@@ -6,6 +6,7 @@ const { PERIODS, now, dayKey, weekKey, periodKey } = require('./periods');
 const { makeCursor, readCursor } = require('./ranking');
 const { generatedName, nameProblem } = require('./names');
 const { Refused, checkSubmission } = require('./submission');
+const database = require('./database');
 
 const BOARD = 'score';
 const MAX_TOP = 50;
@@ -72,9 +73,10 @@ async function ownEntry(user, key) {
   return boardQuery(key).equalTo('player', user.id).first(MASTER);
 }
 
-// Counting the keys below one's own walks the rank index, never the whole board.
+// A lookup in the rank counts (server/ranks.sql) that costs the same at any rank.
 async function rankOf(entry, key) {
-  return 1 + (await boardQuery(key).lessThan('rankKey', entry.get('rankKey')).count(MASTER));
+  const [found] = await database.query('SELECT aerolune_rank($1, $2, $3) AS rank', [BOARD, key, entry.get('rankKey')]);
+  return Number(found.rank);
 }
 
 Parse.Cloud.define('submitRun', async request => {
@@ -130,6 +132,11 @@ Parse.Cloud.define('topScores', async request => {
     first = cursor.rank + 1;
   }
   const found = await entries(query);
+  // The rank a cursor carries is the client's word and goes stale as the board moves; a later
+  // page counts from its first entry's own rank.
+  if (request.params.cursor !== undefined && found.length > 0) {
+    first = await rankOf(found[0], key);
+  }
   const rows = found.map((entry, i) => row(entry, first + i, request.user));
   const more = found.length === limit;
   return {
@@ -146,9 +153,9 @@ Parse.Cloud.define('aroundMe', async request => {
   if (!mine) {
     return { period: name, key, rank: null, entries: [] };
   }
-  const rank = await rankOf(mine, key);
   // Up to twice the span on each side, so a player near an end still sees a full window.
-  const [above, below] = await Promise.all([
+  const [rank, above, below] = await Promise.all([
+    rankOf(mine, key),
     entries(boardQuery(key).lessThan('rankKey', mine.get('rankKey')).descending('rankKey').limit(2 * AROUND)),
     entries(boardQuery(key).greaterThan('rankKey', mine.get('rankKey')).ascending('rankKey').limit(2 * AROUND)),
   ]);
@@ -167,10 +174,11 @@ Parse.Cloud.define('aroundMe', async request => {
 
 Parse.Cloud.define('myRank', async request => {
   const { name, key } = period(request);
-  const user = await new Parse.Query(Parse.User).get(request.user.id, MASTER);
-  const mine = await ownEntry(request.user, key);
-  const pending = await new Parse.Query('Run').equalTo('player', request.user.id).equalTo('status', 'pending')
-    .count(MASTER);
+  const [user, mine, pending] = await Promise.all([
+    new Parse.Query(Parse.User).get(request.user.id, MASTER),
+    ownEntry(request.user, key),
+    new Parse.Query('Run').equalTo('player', request.user.id).equalTo('status', 'pending').count(MASTER),
+  ]);
   return {
     period: name,
     key,
@@ -190,9 +198,12 @@ Parse.Cloud.define('setName', async request => {
   const user = await new Parse.Query(Parse.User).get(request.user.id, MASTER);
   user.set('displayName', name);
   await user.save(null, MASTER);
-  // The board shows names without a join; the player's rows follow the new one.
-  const rows = await new Parse.Query('BoardEntry').equalTo('player', request.user.id).limit(10000).find(MASTER);
-  rows.forEach(entry => entry.set('name', name));
-  await Parse.Object.saveAll(rows, MASTER);
+  // The board shows names without a join; every row of the player follows the new one, in
+  // one statement however many days and weeks they have played. Rows are locked in the
+  // worker's order, so a verdict recorded meanwhile waits instead of deadlocking.
+  await database.query(`
+    UPDATE "BoardEntry" SET "name" = $1, "updatedAt" = now()
+    WHERE "objectId" IN (SELECT "objectId" FROM "BoardEntry" WHERE "player" = $2
+                         ORDER BY "board", "period" FOR UPDATE)`, [name, request.user.id]);
   return { name };
 }, { requireUser: true });

@@ -1,5 +1,6 @@
 // Player names: the generated one a new player gets, and the check of a chosen one.
-// Relies on Node's crypto; the game's font draws printable ASCII, which bounds what is allowed.
+// Relies on Node's crypto. The game's font holds printable ASCII whatever the content's texts;
+// its other glyphs follow those texts and may go, so a name keeps to what always stays.
 'use strict';
 
 const crypto = require('crypto');

@@ -105,16 +105,31 @@ function verify(run, games, folder, allowDevelopment) {
   });
 }
 
+// A deadlock aborts one side only; the verdict is still good and is written again.
+async function record(db, run, status, reason) {
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      return await recordOnce(db, run, status, reason);
+    } catch (e) {
+      if (e.code !== '40P01' || attempt === 3) {
+        throw e;
+      }
+      log(`run ${run.objectId}: deadlock while recording, again (${attempt})`);
+    }
+  }
+}
+
 // One statement per period: the unique index on board, period and player makes concurrent
 // verdicts for one player meet in the same row, and only a better rank key replaces it.
-async function record(db, run, status, reason) {
+// Periods go in key order ('all' < 'day:' < 'week:'), the order setName locks a player's rows in.
+async function recordOnce(db, run, status, reason) {
   await db.query('BEGIN');
   try {
     await db.query(`UPDATE "Run" SET "status" = $2, "reason" = $3, "verifiedAt" = now(), "updatedAt" = now()
                     WHERE "objectId" = $1`, [run.objectId, status, reason]);
     if (status === 'verified') {
       const key = rankKey(run.score, run.achievedAt.getTime(), run.objectId);
-      for (const period of ['all', run.week, run.day]) {
+      for (const period of ['all', run.day, run.week]) {
         await db.query(`
           INSERT INTO "BoardEntry" ("objectId", "createdAt", "updatedAt", "board", "period", "player", "name",
                                     "score", "achievedAt", "run", "rankKey")

@@ -13,6 +13,7 @@ import base64
 import gzip
 import json
 import os
+import random
 import re
 import shutil
 import signal
@@ -31,6 +32,7 @@ from stack import MOUNT_PATH, Skip, default_cache, log as stack_log  # noqa: E40
 
 SKIP = 77
 SUBMIT_LIMIT = 8
+READ_LIMIT = 30
 MAX_SCORE = 1000000  # server/versions.json for the game's version
 
 
@@ -324,10 +326,87 @@ class Scenario:
             if not cursor:
                 break
         check(seen == list(range(1, 26)), f"paging saw ranks {seen}")
+        # A cursor edited to claim another rank still pages with the board's own ranks.
+        page = self.client.result("topScores", {"period": "day", "limit": 7}, players[0]["sessionToken"])
+        forged = "900" + page["cursor"][page["cursor"].index("|"):]
+        page = self.client.result("topScores", {"period": "day", "limit": 7, "cursor": forged},
+                                  players[0]["sessionToken"])
+        check([e["rank"] for e in page["entries"]] == list(range(8, 15)),
+              f"a forged cursor gave ranks {page['entries']}")
         for bad in ({"limit": 51}, {"limit": 0}, {"limit": "20"}, {"cursor": "1|x"}, {"cursor": 5}, {"period": "year"}):
             status, answer = self.client.function("topScores", bad, players[0]["sessionToken"])
             check(status == 400, f"topScores({bad}) answered {status} {answer}")
         log("around-me at first, middle and last; paging: ok")
+
+    def check_rank_counts(self, what, where="true"):
+        """Every rank the counts give equals the entry's place in a plain ordering of its board."""
+        wrong = self.sql(f"""
+            SELECT count(*) || ' ' || coalesce(min("period" || ' ' || "rankKey"), '-') FROM (
+              SELECT "board", "period", "rankKey",
+                     row_number() OVER (PARTITION BY "board", "period" ORDER BY "rankKey") AS truth
+              FROM "BoardEntry" WHERE {where}) AS t
+            WHERE aerolune_rank("board", "period", "rankKey") <> truth""")
+        check(wrong.startswith("0 "), f"after {what}, ranks from the counts differ from a plain count: {wrong}")
+
+    def rank_counts(self):
+        """Ranks from the rank counts against a plain count, on a board written straight into the
+        table: ties within one second and across the counts' 256-second windows, scores on the
+        counts' digit boundaries, then improvements and deletions that move the counts."""
+        period = "day:2027-07-01"
+        window = 256 * 7_023_437  # a second on a window boundary, near 2026's end
+        scores = [0, 1, 255, 256, 257, 65535, 65536, 16777216, MAX_SCORE, 1000, 1000, 1000]
+        offsets_ms = [0, 1, 999, 1000, -1, -1000, 255_999, 256_000, -256_000, 3_600_000]
+        rnd = random.Random(27)
+        rows = []
+        for i in range(400):
+            score = scores[i % len(scores)] if i < 120 else rnd.choice([1000, 1001, 999, rnd.randrange(MAX_SCORE)])
+            ms = window * 1000 + (offsets_ms[i % len(offsets_ms)] if i < 300 else rnd.randrange(10 ** 9))
+            rows.append((f"c{i:09d}", score, ms))
+
+        def key(score, ms, run):
+            return f"{9999999999 - score:010d}.{ms:014d}.{run}"
+
+        self.sql('INSERT INTO "BoardEntry" ("objectId", "createdAt", "updatedAt", "board", "period", "player", '
+                 '"name", "score", "achievedAt", "run", "rankKey") VALUES ' + ",".join(
+                     f"('{run}', now(), now(), 'score', '{period}', 'p{run}', 'P', {score}, now(), '{run}', "
+                     f"'{key(score, ms, run)}')" for run, score, ms in rows))
+
+        def compare(what):
+            self.check_rank_counts(what, f"\"period\" = '{period}'")
+
+        compare("writing the board")
+        # Improvements in one statement: scores up, some within their own window, one to the top.
+        moved = rows[::7]
+        self.sql("UPDATE \"BoardEntry\" AS e SET \"score\" = m.score, \"rankKey\" = m.key FROM (VALUES " + ",".join(
+            f"('{run}', {score + 1 + (n % 3) * 300}, '{key(score + 1 + (n % 3) * 300, ms - n, run)}')"
+            for n, (run, score, ms) in enumerate(moved)) + ") AS m (id, score, key) WHERE e.\"objectId\" = m.id")
+        compare("improving every seventh entry")
+        self.sql(f"DELETE FROM \"BoardEntry\" WHERE \"period\" = '{period}' AND \"objectId\" LIKE '%3'")
+        compare("deleting every tenth entry")
+        # A name change rewrites rows without moving them: the counts must not change.
+        before = self.sql('SELECT sum("entries") FROM "BoardRankCount" WHERE "period" = \'' + period + "'")
+        self.sql(f"UPDATE \"BoardEntry\" SET \"name\" = 'Renamed' WHERE \"period\" = '{period}'")
+        check(self.sql('SELECT sum("entries") FROM "BoardRankCount" WHERE "period" = \'' + period + "'") == before,
+              "renaming entries changed the rank counts")
+        compare("renaming")
+        status, answer = self.client.function("myRank", {"period": "all"}, self.client.sign_up()["sessionToken"])
+        check(status == 200 and answer["result"]["rank"] is None, f"a player without an entry has a rank: {answer}")
+        log("ranks from the rank counts: ok")
+
+    def renames(self):
+        """A new name reaches every row of the player, however many days they have played."""
+        player = self.client.sign_up()
+        self.sql('INSERT INTO "BoardEntry" ("objectId", "createdAt", "updatedAt", "board", "period", "player", "name", '
+                 '"score", "achievedAt", "run", "rankKey") '
+                 f"SELECT 'n' || lpad(i::text, 9, '0'), now(), now(), 'score', 'day:old-' || i, "
+                 f"'{player['objectId']}', "
+                 "'Old', 5, now(), 'n' || i, lpad((9999999999 - 5)::text, 10, '0') || '.' || lpad('0', 14, '0') "
+                 "|| '.n' || lpad(i::text, 9, '0') FROM generate_series(1, 10001) AS i")
+        self.client.result("setName", {"name": "Renamed"}, player["sessionToken"])
+        left = self.sql(f'SELECT count(*) FROM "BoardEntry" WHERE "player" = \'{player["objectId"]}\' '
+                        'AND "name" <> \'Renamed\'')
+        check(left == "0", f"{left} of the player's 10001 rows kept the old name")
+        log("a new name on every row: ok")
 
     def period_keys(self, session, recording):
         cases = [("2026-12-31T12:00:00Z", "day:2026-12-31", "week:2026-W53"),
@@ -376,6 +455,24 @@ class Scenario:
               f"{SUBMIT_LIMIT + 1} submissions of one session answered {statuses}")
         status, answer = self.client.function("submitRun", refused, other)
         check(status == 400, f"another session was limited too: {status} {answer}")
+        # Spellings Parse Server's router takes for the same function but its limits do not see:
+        # a limited session must not reach the function (a 400) through any of them.
+        batch = {"requests": [{"method": "POST", "path": f"{MOUNT_PATH}/functions/submit%52un", "body": refused}]}
+        for path, body in [("/functions/submitRun?again=1", refused), ("/functions/submit%52un", refused),
+                           ("/functions/submitRun%3Fx", refused), ("/functions/submitRun/", refused),
+                           ("/functions//submitRun", refused), ("/batch", batch)]:
+            status, answer = self.client.call("POST", path, body, session=one)
+            check(status in (404, 429), f"{path} slipped past the submission limit: {status} {answer}")
+        # The read functions: generous, yet bounded per session like submissions.
+        for name in ("topScores", "aroundMe", "myRank"):
+            one, other = self.client.sign_up()["sessionToken"], self.client.sign_up()["sessionToken"]
+            statuses = [self.client.function(name, {"period": "day"}, one)[0] for _ in range(READ_LIMIT + 1)]
+            check(statuses == [200] * READ_LIMIT + [429], f"{READ_LIMIT + 1} calls of {name} answered {statuses}")
+            status, answer = self.client.function(name, {"period": "day"}, other)
+            check(status == 200, f"{name} of another session was limited too: {status} {answer}")
+            # Each limit counts on its own: reading the board up to its limit leaves submissions open.
+            status, answer = self.client.function("submitRun", refused, one)
+            check(status == 400, f"after {READ_LIMIT} calls of {name} a submission answered {status} {answer}")
         log("rate limit per session through nginx, shared by both processes: ok")
 
     def nothing_secret_logged(self, sessions):
@@ -390,7 +487,7 @@ def scenario(args, folder):
     clock = folder / "clock.txt"
     clock.write_text("2026-12-30T10:00:00Z")
     options = Options(cache=args.cache, games={game_version(args.game): args.game},
-                      limits=Limits(submits=SUBMIT_LIMIT, signups=1000), clock_file=clock, worker=False,
+                      limits=Limits(submits=SUBMIT_LIMIT, signups=1000, reads=READ_LIMIT), clock_file=clock, worker=False,
                       allow_development=True)  # the game under test may be a development build
     backend = Backend(folder / "backend", options)
     try:
@@ -411,9 +508,13 @@ def scenario(args, folder):
         s.verifier_verdicts(b["sessionToken"], other)
         s.concurrent_submissions([best, lower, other])
         s.around_me()
+        s.rank_counts()
+        s.renames()
         s.period_keys(client.sign_up()["sessionToken"], other)
         s.ties(lower)
         s.rate_limit(best)
+        # What the worker wrote all along, concurrent verdicts and renames among it.
+        s.check_rank_counts("the whole scenario")
         s.nothing_secret_logged([a["sessionToken"], b["sessionToken"]])
     except AssertionError:
         for name, text in backend.logs().items():

@@ -21,7 +21,12 @@ TestWorld::TestWorld(WorldOptions options) {
     ownsDataDir_ = true;
   }
   Options o;
-  o.headless = true;
+  o.headless = options.windowWidth <= 0 || options.windowHeight <= 0;
+  if (!o.headless) {
+    o.windowWidth = options.windowWidth;
+    o.windowHeight = options.windowHeight;
+    o.windowSet = true;
+  }
   o.seed = options.seed;
   o.dataDir = dataDir_;
   o.settings = options.settings;

@@ -24,6 +24,9 @@ struct WorldOptions {
   // Empty: a fresh temporary folder, removed afterwards.
   std::string dataDir;
   bool autopilot = false;
+  // A window of this many pixels (offscreen GL for a picture test); 0: headless.
+  int windowWidth = 0;
+  int windowHeight = 0;
 };
 
 class TestWorld {
@@ -53,6 +56,7 @@ class TestWorld {
   LogCapture& log() { return log_; }
   const Autopilot* autopilot() const { return session_.autopilot(); }
   const std::string& dataDir() const { return dataDir_; }
+  engine::Backend& backend() { return session_.backend(); }
 
  private:
   LogCapture log_;

@@ -50,6 +50,9 @@ const std::vector<ScreenCase>& Cases() {
       {ScreenTemplate::Customize,
        {"Title", "Exit", "Tabs", "Page BODY", "Preview"},
        {"Page BODY/Content"}},
+      {ScreenTemplate::Leaderboard,
+       {"Back", "Title", "Tabs", "Board"},
+       {"Tabs/AllTime", "Tabs/Week", "Tabs/Day", "Board/List", "Board/Message", "Board/Footer"}},
   };
   return cases;
 }

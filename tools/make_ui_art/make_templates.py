@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Writes the nine screen templates under content/Prefabs/UI from one layout description.
+# Writes the screen templates under content/Prefabs/UI from one layout description.
 # Relies on the Python 3 standard library; the sprites come from make_ui_art.py, the
 # labels' keys from the default string table.
 import json, os
@@ -81,8 +81,8 @@ def pill_button(name, sprite, caption, pos, size=(360, 120), amin=(0.5, 0.5), ex
         kids.append(obj("Label", [rt((0, 0), (1, 1), (0.5, 0.5), (0, -6), (0, 0)), text(caption, fontsize)]))
     return obj(name, comps, kids)
 
-def panel(name, pos, size, amin=(0.5, 0.5), pivot=(0.5, 0.5), children=None, raycast=False, extra_comps=None):
-    comps = [rt(amin, None, pivot, pos, size), img("Panel", border=[40, 40, 40, 40], raycast=raycast)]
+def panel(name, pos, size, amin=(0.5, 0.5), pivot=(0.5, 0.5), children=None, raycast=False, extra_comps=None, amax=None):
+    comps = [rt(amin, amax, pivot, pos, size), img("Panel", border=[40, 40, 40, 40], raycast=raycast)]
     if extra_comps: comps += extra_comps
     return obj(name, comps, children)
 
@@ -326,5 +326,64 @@ save("Customize Screen", obj("Customize Screen", [stretch(), {
                     # Narrow enough for the tallest phones held upright.
                     portrait((0, -28), (1040, 150), (0.5, 1), (0.5, 1), scale=0.88)]),
     round_button("Exit", "RoundSky", "Cross", (36, 28), size=120, amin=(0, 0), pivot=(0, 0)),
+]))
+# ---- Leaderboard ----
+# The controller fills the list from its inactive row template, as many rows a page as the
+# list's height holds, and pages with the footer's buttons.
+L = "Leaderboard/"
+NAVYTEXT = [0.06, 0.1, 0.2, 1]
+
+def board_tab(name, caption, x):
+    return obj(name, [rt(pos=(x, 0), size=(300, 96)), img("Pill", border=[44, 44, 44, 44]),
+                      {"type": "Button", "disabledColor": [1, 1, 1, 1]}], [
+        obj("Label", [rt((0, 0), (1, 1), (0.5, 0.5), (0, -4), (0, 0)), text(caption, 44)]),
+    ])
+
+def board_row():
+    # Rank, then the name in the room left between it and the score; a long name shrinks.
+    name = text("", 40, "MiddleLeft")
+    name["shrinkToFit"] = True
+    score = text("0", 40, "MiddleRight")
+    score["shrinkToFit"] = True
+    return obj("RowTemplate", [rt((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 58)),
+                               img("RowBar", color=[1, 1, 1, 0.07], border=[24, 24, 24, 24], raycast=False)], [
+        obj("Rank", [rt((0, 0), (0, 1), (0, 0.5), (24, -2), (150, 0)), text("1", 40, "MiddleLeft", AMBER)]),
+        obj("Checking", [rt((0, 0), (0, 1), (0, 0.5), (16, -2), (166, 0)), text("验证中", 30, "MiddleLeft", AMBER)], active=False),
+        obj("Name", [rt((0, 0), (1, 1), (0, 0.5), (190, -2), (-490, 0)), name]),
+        obj("Score", [rt((1, 0), (1, 1), (1, 0.5), (-24, -2), (270, 0)), score]),
+    ], active=False)
+
+save("Leaderboard", obj("Leaderboard", [stretch(), {
+    "type": "LeaderboardController", "list": L + "Board/List", "rowTemplate": L + "Board/List/RowTemplate",
+    "message": L + "Board/Message", "offlineMark": L + "Board/Footer/Offline",
+    "previous": L + "Board/Footer/Pager/Prev", "next": L + "Board/Footer/Pager/Next",
+    "pageLabel": L + "Board/Footer/Pager/PageLabel"}], [
+    round_button("Back", "RoundSky", "Back", (36, 28), size=120, amin=(0, 0), pivot=(0, 0)),
+    # Upright, the title drops below the gem counter, which would cover its end on a narrow phone.
+    *[with_portrait(o, portrait((0, 130 + (96 * 0.05 if o["name"] == "TitleShadow" else 0)), (520, 120), (0.5, 0), (0.5, 0)))
+      for o in shadowed("Title", "排行榜", 96, (0, 28), (520, 120), WHITE, (0.5, 0), (0.5, 0))],
+    obj("Tabs", [rt((0.5, 0), None, (0.5, 0), (0, 166), (960, 96)),
+                 portrait((0, 268), (960, 96), (0.5, 0), (0.5, 0), scale=0.94)], [
+        board_tab("AllTime", "总榜", -330),
+        board_tab("Week", "本周", 0),
+        board_tab("Day", "今日", 330),
+    ]),
+    # From below the tabs to the bottom edge; upright, nearly the full width.
+    panel("Board", (0, 286), (1240, -314), (0.5, 0), (0.5, 0), amax=(0.5, 1), extra_comps=[
+        portrait((0, 380), (-56, -408), (0, 0), (0.5, 0), amax=(1, 1))], children=[
+        obj("List", [rt((0, 0), (1, 1), (0.5, 0), (0, 24), (-48, -124))], [board_row()]),
+        label("Message", "正在加载…", 52, (0, -40), (900, 80), GREYTEXT),
+        obj("Footer", [rt((0, 1), (1, 1), (0.5, 1), (0, -14), (-48, 80))], [
+            obj("Offline", [rt((0, 0), (1, 1), (0, 0.5), (8, -2), (-360, 0)),
+                            text("离线：显示上次的成绩", 34, "MiddleLeft", AMBER)], active=False),
+            obj("Pager", [rt((1, 0.5), None, (1, 0.5), (0, 0), (330, 80))], [
+                round_button("Prev", "RoundSky", "Back", (0, 0), size=76, amin=(0, 0.5), pivot=(0, 0.5),
+                             extra={"disabledColor": [0.6, 0.6, 0.6, 0.4]}),
+                label("PageLabel", "1 / 1", 34, (0, -2), (170, 50), GREYTEXT),
+                round_button("Next", "RoundSky", "Forward", (0, 0), size=76, amin=(1, 0.5), pivot=(1, 0.5),
+                             extra={"disabledColor": [0.6, 0.6, 0.6, 0.4]}),
+            ]),
+        ]),
+    ]),
 ]))
 print("templates written to", os.path.normpath(OUT))

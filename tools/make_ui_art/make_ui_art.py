@@ -328,6 +328,28 @@ def marks():
     c.save("Cross")
 
 
+def row_bar():
+    """A leaderboard row's backing: a white rounded bar that takes its image colour; sliced at 24."""
+    c = Canvas(96, 64)
+    c.layer(lambda x, y: sd_round_box(x, y, 48, 32, 47, 31, 22), WHITE)
+    c.save("RowBar")
+
+
+def back_icon():
+    """An arrow pointing left, for leaving a screen the way it was entered, and its mirror
+    for paging on."""
+    c = Canvas(96, 96)
+    c.layer(lambda x, y: sd_segment(x, y, 24, 48, 74, 48, 7), WHITE)
+    c.layer(lambda x, y: sd_segment(x, y, 24, 48, 46, 26, 7), WHITE)
+    c.layer(lambda x, y: sd_segment(x, y, 24, 48, 46, 70, 7), WHITE)
+    c.save("Back")
+    c = Canvas(96, 96)
+    c.layer(lambda x, y: sd_segment(x, y, 72, 48, 22, 48, 7), WHITE)
+    c.layer(lambda x, y: sd_segment(x, y, 72, 48, 50, 26, 7), WHITE)
+    c.layer(lambda x, y: sd_segment(x, y, 72, 48, 50, 70, 7), WHITE)
+    c.save("Forward")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     panel()
@@ -350,6 +372,8 @@ def main():
     ring()
     glow()
     marks()
+    row_bar()
+    back_icon()
     return 0
 
 
