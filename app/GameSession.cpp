@@ -55,8 +55,8 @@ namespace {
 // The shortest frame --dt allows.
 constexpr float kShortestFrame = 1e-6f;
 
-// Loads every template once, so a broken one stops the game before any
-// component has run or written a preference.
+// Parses and checks every template once, so a broken one stops the game before any
+// component has run or written a preference; each is built when the game first uses it.
 void PreloadTemplates(const std::string& folder) {
   const fs::path root = fs::path(engine::Resources::Root());
   std::error_code ec;
@@ -157,7 +157,10 @@ std::unique_ptr<engine::Backend> GameSession::MakeBackend() {
                ".png"))
           .string();
     };
-    if (auto window = engine::WindowBackend::Create(bo, std::move(callbacks))) return window;
+    // Linked shader programs are kept beside the player's data, so a later start loads them.
+    const std::string programs = (fs::path(dataDir_) / "programs").string();
+    if (auto window = engine::WindowBackend::Create(bo, std::move(callbacks), programs))
+      return window;
     engine::Log::Info("No window could open: running headless");
   }
   return engine::MakeHeadlessBackend(bo);

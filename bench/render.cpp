@@ -1,15 +1,25 @@
 // Frame cost of the renderer at 1280 x 720 offscreen GL: a corridor of 150
 // meshes with 200 particles under a canvas of 30 UI elements, against an empty
-// clear-and-present frame measured in the same run, plus peak resident memory.
-// Relies on the window backend (SDL offscreen driver), the UI module and the
-// source content's shaders, textures and font.
+// clear-and-present frame measured in the same run, plus peak resident memory;
+// and the same frame at a phone's and a desktop's shape with the game's bloom on
+// and off, which bench/peer/run sets beside the same scene drawn by Godot 3
+// (--export-peer-scene writes the scene out for it). Relies on the window
+// backend (SDL offscreen driver, or the one SDL_VIDEODRIVER names), the UI
+// module, the game's bloom and the source content's shaders, textures and font.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
 #include <memory>
+#include <string>
+
+#include "bench/peer/SceneExport.h"
+#include "effects/BloomEffect.h"
 
 #include "engine/content/Resources.h"
 #include "engine/core/Scene.h"
@@ -58,7 +68,9 @@ void AddCamera(Scene& scene) {
 }
 
 // The game's look: columns of light and dark green above and below the path, rings, a light.
-void BuildCorridor(Scene& scene) {
+// `glowingRings`: the rings are lit and marked to glow, as the game's rings and gems are,
+// rather than added onto what is behind them, so a bloom has something to spread.
+void BuildCorridor(Scene& scene, bool glowingRings = false) {
   scene.CreateObject("Light").AddComponent<Light>().transform().SetEulerAngles({40, 30, 0});
   RenderSettings& rs = RenderSettings::Instance();
   rs.fog = true;
@@ -70,8 +82,13 @@ void BuildCorridor(Scene& scene) {
   light->SetColor(Color(0.4f, 0.8f, 0.3f));
   auto dark = std::make_shared<Material>(shader);
   dark->SetColor(Color(0.1f, 0.4f, 0.1f));
-  auto glow = std::make_shared<Material>(Resources::Load<Shader>("Shaders/Additive"));
+  auto glow = std::make_shared<Material>(
+      glowingRings ? shader : Resources::Load<Shader>("Shaders/Additive"));
   glow->SetColor(Color(1.0f, 0.8f, 0.2f));
+  if (glowingRings) {
+    glow->SetColor("_EmissionColor", Color(0.5f, 0.4f, 0.1f));
+    glow->SetFloat("_Glow", 1.0f);
+  }
   auto cube = Resources::Load<Mesh>("Builtin/Cube");
   auto torus = Resources::Load<Mesh>("Builtin/Torus");
   for (int i = 0; i < 150; ++i) {
@@ -189,7 +206,7 @@ struct Bench {
   std::shared_ptr<Scene*> uiScene;
 };
 
-std::unique_ptr<Bench> Open() {
+std::unique_ptr<Bench> Open(int width = 1280, int height = 720) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Settings::Instance().Set("render.vsync", "false");
   Time::Reset();
@@ -204,7 +221,7 @@ std::unique_ptr<Bench> Open() {
   callbacks.buildUI = [slot = b->uiScene](UIDrawList& list) {
     if (*slot) Canvas::BuildFrame(**slot, list.screenWidth, list.screenHeight, list);
   };
-  b->backend = WindowBackend::Create({1280, 720, false}, std::move(callbacks));
+  b->backend = WindowBackend::Create({width, height, false}, std::move(callbacks));
   return b;
 }
 
@@ -284,6 +301,92 @@ void BM_CorridorFrameVersusEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CorridorFrameVersusEmptyFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The bloom the game's main camera carries (content/Scenes/Main.json), at the strength its
+// combine adds the glow with.
+bench::PeerGlow GameBloom(bool enabled) {
+  return {enabled, 5, 0.45f, 0.6f};
+}
+
+void AddBloom(Scene& scene, const bench::PeerGlow& glow) {
+  auto& bloom = Camera::main(scene)->gameObject().AddComponent<aerolune::BloomEffect>();
+  bloom.iterations = glow.levels;
+  bloom.threshold = glow.threshold;
+}
+
+// The frame the peer comparison times: the corridor with glowing rings and the canvas, at
+// width x height, with the game's bloom when the third argument is 1.
+std::unique_ptr<Bench> OpenShape(int width, int height, bool glow) {
+  auto b = Open(width, height);
+  if (!b->backend) return b;
+  AddCamera(*b->scene);
+  BuildCorridor(*b->scene, true);
+  BuildCanvas(*b->scene);
+  if (glow) AddBloom(*b->scene, GameBloom(true));
+  return b;
+}
+
+void BM_CorridorFrameAtShape(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  auto b = OpenShape(width, height, state.range(2) != 0);
+  if (!b->backend) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  TimeFrames(*b, 10);  // warm up: shaders compile, buffers and the bloom's levels fill
+  FrameTimes t;
+  int rounds = 0;
+  for (auto _ : state) {
+    t += TimeFrames(*b, 20);
+    ++rounds;
+  }
+  state.counters["frame_wall_ms"] = t.wall / rounds * 1e3;
+  state.counters["frame_cpu_ms"] = t.cpu / rounds * 1e3;
+  state.counters["draw_calls"] = b->backend->stats().drawCalls;
+  b->scene.reset();
+}
+BENCHMARK(BM_CorridorFrameAtShape)
+    ->ArgNames({"width", "height", "glow"})
+    ->ArgsProduct({{1280}, {720}, {0, 1}})
+    ->ArgsProduct({{390}, {844}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// --export-peer-scene DIR WIDTHxHEIGHT GLOW: the shape benchmark's scene, one frame drawn so
+// its particles are out, written to DIR for bench/peer/godot with a picture of that frame.
+int ExportPeerScene(int argc, char** argv) {
+  int width = 0, height = 0;
+  if (argc != 5 || std::sscanf(argv[3], "%dx%d", &width, &height) != 2 || width <= 0 ||
+      height <= 0) {
+    std::fprintf(stderr, "usage: %s --export-peer-scene DIR WIDTHxHEIGHT 0|1\n", argv[0]);
+    return 2;
+  }
+  const bool glow = std::strcmp(argv[4], "1") == 0;
+  auto b = OpenShape(width, height, glow);
+  if (!b->backend) {
+    std::fprintf(stderr, "no GL context\n");
+    return 1;
+  }
+  TimeFrames(*b, 1);
+  try {
+    bench::ExportPeerScene(*b->scene, width, height, GameBloom(glow), argv[2]);
+    // Our picture beside the data, to hold the peer's against.
+    b->backend->SaveScreenshot(std::string(argv[2]) + "/aerolune.png");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  b->scene.reset();
+  return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--export-peer-scene") == 0)
+    return ExportPeerScene(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

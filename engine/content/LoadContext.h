@@ -27,6 +27,9 @@ class LoadContext {
 
   // The field path of the value being read, used by readers that defer work.
   std::string currentPath;
+  // Set while a template is only checked: the assets it names are looked up, not loaded,
+  // and their fields stay empty.
+  bool checkOnly = false;
 
  private:
   struct Pending {

@@ -168,8 +168,9 @@ namespace {
 // "Ring/Middle", "Ring/Middle:SphereCollider".
 std::vector<GameObject*> BuildDocument(
     Scene& scene, const std::vector<std::pair<const nlohmann::json*, std::string>>& items,
-    const std::string& fileName, Transform* parent) {
+    const std::string& fileName, Transform* parent, bool checkOnly = false) {
   LoadContext ctx(fileName);
+  ctx.checkOnly = checkOnly;
   std::vector<GameObject*> roots;
   for (const auto& [json, path] : items)
     roots.push_back(&BuildObject(scene, *json, parent, fileName, path, ctx));
@@ -199,6 +200,11 @@ std::vector<GameObject*> BuildObjects(Scene& scene, const nlohmann::json& object
 
 GameObject& BuildTemplate(Scene& scene, const nlohmann::json& object, const std::string& fileName) {
   return *BuildDocument(scene, {{&object, std::string()}}, fileName, nullptr).front();
+}
+
+void CheckTemplate(const nlohmann::json& object, const std::string& fileName) {
+  Scene scratch(Scene::Kind::Template);
+  BuildDocument(scratch, {{&object, std::string()}}, fileName, nullptr, true);
 }
 
 SceneFile LoadScene(Scene& scene, const std::string& resourcePath, bool spawn) {

@@ -31,6 +31,10 @@ std::vector<GameObject*> BuildObjects(Scene& scene, const nlohmann::json& object
 
 // Builds a template file's one object at the top of the file.
 GameObject& BuildTemplate(Scene& scene, const nlohmann::json& object, const std::string& fileName);
+// Builds it only to find what is wrong with it, throwing the ContentError a build would, and
+// throws the objects away: the assets it names are looked up but not loaded. Templates nested
+// in it are loaded as BuildTemplate would load them.
+void CheckTemplate(const nlohmann::json& object, const std::string& fileName);
 
 // Loads "Scenes/<name>" into a live scene. With `spawn` every root enters the
 // world at once; without it the caller spawns the roots when it is ready.

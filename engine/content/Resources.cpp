@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/platform/Log.h"
@@ -55,6 +56,26 @@ void Resources::Store(std::type_index type, const std::string& path, std::shared
   State().cache[{type, path}] = std::move(asset);
 }
 
+namespace {
+
+// Resource paths name files under the content root; nothing may climb out of it.
+bool ValidPath(const std::string& path) {
+  return path.find("..") == std::string::npos && (path.empty() || path.front() != '/');
+}
+
+// The first file the loader reads for `path`, or nothing.
+std::optional<LoadRequest> FindFile(const LoaderEntry& loader, const std::string& path) {
+  for (const std::string& ext : loader.extensions) {
+    const fs::path file = fs::path(Resources::Root()) / (path + ext);
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec))
+      return LoadRequest{path, file.string(), "content/" + path + ext};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path,
                                             bool logMissing) {
   auto& s = State();
@@ -64,22 +85,24 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
     Log::Errorf("No loader for the asset type of '{}'", path);
     return nullptr;
   }
-  // Resource paths name files under the content root; nothing may climb out of it.
-  if (path.find("..") != std::string::npos || (!path.empty() && path.front() == '/')) {
+  if (!ValidPath(path)) {
     Log::Errorf("Invalid resource path '{}'", path);
     return nullptr;
   }
-  for (const std::string& ext : loader->second.extensions) {
-    const fs::path file = fs::path(Root()) / (path + ext);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) continue;
-    LoadRequest req{path, file.string(), "content/" + path + ext};
-    auto asset = loader->second.load(req);
+  if (const auto req = FindFile(loader->second, path)) {
+    auto asset = loader->second.load(*req);
     if (asset) s.cache[{type, path}] = asset;
     return asset;
   }
   if (logMissing) Log::Errorf("Resource not found: {}", path);
   return nullptr;
+}
+
+bool Resources::ExistsErased(std::type_index type, const std::string& path) {
+  auto& s = State();
+  if (s.cache.count({type, path})) return true;
+  auto loader = s.loaders.find(type);
+  return loader != s.loaders.end() && ValidPath(path) && FindFile(loader->second, path);
 }
 
 std::vector<std::string> Resources::ListFolder(std::type_index type, const std::string& folder) {

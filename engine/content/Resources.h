@@ -39,6 +39,12 @@ class Resources {
   static std::shared_ptr<T> TryLoad(const std::string& path) {
     return std::static_pointer_cast<T>(LoadErased(typeid(T), path, false));
   }
+  // Whether Load would find an asset of the type there (loaded, added, or a file its
+  // loader reads), without loading it.
+  template <typename T>
+  static bool Exists(const std::string& path) {
+    return ExistsErased(typeid(T), path);
+  }
   // Every asset of the type directly in the folder, in file-name order.
   template <typename T>
   static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder) {
@@ -63,6 +69,7 @@ class Resources {
                        ErasedLoader loader);
   static std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path,
                                           bool logMissing);
+  static bool ExistsErased(std::type_index type, const std::string& path);
   static std::vector<std::string> ListFolder(std::type_index type, const std::string& folder);
   static void Store(std::type_index type, const std::string& path, std::shared_ptr<void> asset);
 };

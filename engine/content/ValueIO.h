@@ -127,13 +127,18 @@ void ReadValue(const nlohmann::json& j, Ref<U>& out, LoadContext& ctx) {
 }
 
 template <typename U>
-void ReadValue(const nlohmann::json& j, std::shared_ptr<U>& out, LoadContext&) {
+void ReadValue(const nlohmann::json& j, std::shared_ptr<U>& out, LoadContext& ctx) {
   if (j.is_null()) {
     out = nullptr;
     return;
   }
   if (!j.is_string()) detail::Expected("resource path string or null");
   const std::string path = j.get<std::string>();
+  if (ctx.checkOnly) {
+    out = nullptr;
+    if (!Resources::Exists<U>(path)) throw FieldError("", "resource not found: " + path);
+    return;
+  }
   out = Resources::TryLoad<U>(path);
   if (!out) throw FieldError("", "resource not found: " + path);
 }

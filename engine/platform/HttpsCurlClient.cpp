@@ -2,6 +2,8 @@
 // Relies on libcurl's OpenSSL back end, whose SSL_CTX hook lets an extra CA join the system store.
 #include "engine/platform/HttpsCurlClient.h"
 
+#include "engine/platform/CurlLibrary.h"
+
 #include <curl/curl.h>
 #include <fmt/format.h>
 #include <openssl/err.h>
@@ -17,18 +19,20 @@ namespace engine {
 namespace {
 
 // libcurl's process-wide start, once; its result stands for every later request.
-CURLcode GlobalInit() {
+CURLcode GlobalInit(const CurlLibrary& lib) {
   static std::once_flag once;
   static CURLcode result = CURLE_OK;
-  std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [&lib] { result = lib.GlobalInit(CURL_GLOBAL_DEFAULT); });
   return result;
 }
 
 struct EasyCloser {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  const CurlLibrary* lib;
+  void operator()(CURL* c) const { lib->EasyCleanup(c); }
 };
 struct ListCloser {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  const CurlLibrary* lib;
+  void operator()(curl_slist* l) const { lib->SlistFreeAll(l); }
 };
 
 struct BodySink {
@@ -76,12 +80,12 @@ long Milliseconds(double seconds) {
 // take must fail the request rather than leave the transfer without it.
 class OptionSetter {
  public:
-  explicit OptionSetter(CURL* curl) : curl_(curl) {}
+  OptionSetter(const CurlLibrary& lib, CURL* curl) : lib_(lib), curl_(curl) {}
 
   template <typename T>
   void Set(CURLoption option, const char* name, T value) {
     if (refused_) return;
-    const CURLcode code = curl_easy_setopt(curl_, option, value);
+    const CURLcode code = lib_.EasySetopt(curl_, option, value);
     if (code == CURLE_OK) return;
     refused_ = name;
     code_ = code;
@@ -90,10 +94,11 @@ class OptionSetter {
   // Empty when every option took.
   std::string Refusal() const {
     if (!refused_) return "";
-    return fmt::format("libcurl refused the option {}: {}", refused_, curl_easy_strerror(code_));
+    return fmt::format("libcurl refused the option {}: {}", refused_, lib_.EasyStrerror(code_));
   }
 
  private:
+  const CurlLibrary& lib_;
   CURL* curl_;
   const char* refused_ = nullptr;
   CURLcode code_ = CURLE_OK;
@@ -135,22 +140,26 @@ HttpResponse HttpsCurlClient::Get(const std::string& url, const HttpHeaders& hea
       return Failure(fmt::format("the {} time-out of {} s must be more than 0 and at most {} s",
                                  what, seconds, HttpsOptions::kMaxTimeoutSeconds));
 
-  if (const CURLcode init = GlobalInit(); init != CURLE_OK)
-    return Failure(fmt::format("libcurl could not start: {}", curl_easy_strerror(init)));
-  std::unique_ptr<CURL, EasyCloser> curl(curl_easy_init());
+  std::string missing;
+  const CurlLibrary* lib = CurlLibrary::Get(missing);
+  if (!lib) return Failure("libcurl is not available: " + missing);
+  if (const CURLcode init = GlobalInit(*lib); init != CURLE_OK)
+    return Failure(fmt::format("libcurl could not start: {}", lib->EasyStrerror(init)));
+  std::unique_ptr<CURL, EasyCloser> curl(lib->EasyInit(), EasyCloser{lib});
   if (!curl) return Failure("libcurl could not start a transfer");
   CURL* c = curl.get();
 
   // libcurl adds "Accept: */*" of its own; an empty value removes it, so only the caller's
   // headers (and Host) go out.
-  std::unique_ptr<curl_slist, ListCloser> list(curl_slist_append(nullptr, "Accept:"));
+  std::unique_ptr<curl_slist, ListCloser> list(lib->SlistAppend(nullptr, "Accept:"),
+                                               ListCloser{lib});
   for (const auto& [name, value] : headers) {
     if (name.empty() || HasLineBreak(name) || HasLineBreak(value) ||
         name.find(':') != std::string::npos)
       return Failure(fmt::format("the header name \"{}\" or its value is not valid", name));
     // "Name;" is libcurl's form for a header with an empty value.
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
-    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    curl_slist* grown = lib->SlistAppend(list.get(), line.c_str());
     if (!grown) return Failure("out of memory for the request headers");
     list.release();
     list.reset(grown);
@@ -161,7 +170,7 @@ HttpResponse HttpsCurlClient::Get(const std::string& url, const HttpHeaders& hea
   ExtraCa extraCa{options.caFile, {}};
   char errorText[CURL_ERROR_SIZE] = {};
 
-  OptionSetter set(c);
+  OptionSetter set(*lib, c);
   set.Set(CURLOPT_URL, "CURLOPT_URL", url.c_str());
   set.Set(CURLOPT_PROTOCOLS_STR, "CURLOPT_PROTOCOLS_STR", "https");
   set.Set(CURLOPT_HTTPGET, "CURLOPT_HTTPGET", 1L);
@@ -187,19 +196,19 @@ HttpResponse HttpsCurlClient::Get(const std::string& url, const HttpHeaders& hea
   }
   if (std::string refusal = set.Refusal(); !refusal.empty()) return Failure(std::move(refusal));
 
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = lib->EasyPerform(c);
   if (code != CURLE_OK) {
     if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED)
       return Failure(fmt::format("the response body is larger than {} bytes", sink.limit));
     if (!extraCa.error.empty()) return Failure(extraCa.error);
     const char* detail = errorText[0] ? errorText : "";
-    return Failure(fmt::format("{}{}{}", curl_easy_strerror(code), detail[0] ? ": " : "", detail));
+    return Failure(fmt::format("{}{}{}", lib->EasyStrerror(code), detail[0] ? ": " : "", detail));
   }
 
   HttpResponse response;
-  if (const CURLcode info = curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+  if (const CURLcode info = lib->EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
       info != CURLE_OK)
-    return Failure(fmt::format("libcurl gave no status code: {}", curl_easy_strerror(info)));
+    return Failure(fmt::format("libcurl gave no status code: {}", lib->EasyStrerror(info)));
   response.body = std::move(sink.body);
   return response;
 }

@@ -72,7 +72,8 @@ bool EndsWith(const std::string& s, const char* suffix) {
 
 }  // namespace
 
-GlDevice::GlDevice() : id_(NextDeviceId()) {
+GlDevice::GlDevice(std::string programCacheDir)
+    : id_(NextDeviceId()), programCache_(std::move(programCacheDir)) {
   screen_ = std::make_unique<RenderTexture>(1, 1, RenderTextureFormat::ARGB32, 24);
   screen_->name = "Screen";
   white_ = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255});
@@ -328,11 +329,11 @@ const ShaderPass* GlDevice::InstancedPass(const ShaderPass& pass, const std::str
     pass.instancedVariant = std::move(v);
   }
   const ShaderPass& v = *pass.instancedVariant;
-  return GlProgram::Ensure(v, id_, shaderName) ? &v : nullptr;
+  return GlProgram::Ensure(v, id_, shaderName, &programCache_) ? &v : nullptr;
 }
 
 bool GlDevice::UseProgram(const ShaderPass& p, const std::string& shaderName) {
-  if (!GlProgram::Ensure(p, id_, shaderName)) return false;
+  if (!GlProgram::Ensure(p, id_, shaderName, &programCache_)) return false;
   if (cache_.program != p.gpuProgram) {
     glUseProgram(p.gpuProgram);
     cache_.program = p.gpuProgram;

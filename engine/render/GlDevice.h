@@ -15,6 +15,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -53,7 +54,8 @@ struct MeshInstance {
 
 class GlDevice {
  public:
-  GlDevice();
+  // `programCacheDir`: where linked programs are kept between starts (ProgramCache); empty: off.
+  explicit GlDevice(std::string programCacheDir = {});
   ~GlDevice();
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;
@@ -115,6 +117,7 @@ class GlDevice {
   void ApplyMaterial(const ShaderPass& pass, const Material& material);
 
   uint32_t id_;
+  ProgramCache programCache_;
   std::unique_ptr<RenderTexture> screen_;
   std::shared_ptr<Texture> white_;
   std::shared_ptr<Shader> blitShader_;

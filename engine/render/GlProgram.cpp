@@ -10,6 +10,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/platform/Log.h"
+#include "engine/render/ProgramCache.h"
 
 namespace engine {
 
@@ -42,9 +43,17 @@ std::string Prelude(GLenum stage, bool instanced) {
   return p;
 }
 
-GLuint Compile(GLenum stage, const std::string& source, const std::string& shaderName,
-               bool instanced) {
-  const std::string text = Prelude(stage, instanced) + source;
+// The attribute locations every program is linked with.
+constexpr std::pair<unsigned, const char*> kBindings[] = {
+    {0, "a_Position"},
+    {1, "a_Normal"},
+    {2, "a_UV"},
+    {3, "a_Color"},
+    {GlProgram::kModelAttribute, "a_Model"},
+    {GlProgram::kNormalMatrixAttribute, "a_NormalMatrix"}};
+
+// `text` is the whole stage as the driver sees it, prelude included.
+GLuint Compile(GLenum stage, const std::string& text, const std::string& shaderName) {
   const char* src = text.c_str();
   GLuint s = glCreateShader(stage);
   glShaderSource(s, 1, &src, nullptr);
@@ -66,23 +75,13 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& shade
   return s;
 }
 
-}  // namespace
-
-bool GlProgram::Ensure(const ShaderPass& pass, uint32_t context, const std::string& shaderName) {
-  if (pass.gpuContext != context) {
-    pass.gpuProgram = 0;
-    pass.gpuFailed = false;
-    pass.uniformLocations.clear();
-    pass.gpuFrameStamp = 0;
-    pass.gpuContext = context;
-  }
-  if (pass.gpuProgram) return true;
-  if (pass.gpuFailed) return false;
-  pass.gpuFailed = true;  // until proven otherwise
-  const GLuint vs = Compile(GL_VERTEX_SHADER, pass.vertexSource, shaderName, pass.instanced);
+// Compiles and links both stages; throws the compiler's or linker's words as a ContentError.
+GLuint CompileAndLink(const std::string& vertexText, const std::string& fragmentText,
+                      const std::string& shaderName, const ProgramCache* cache) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexText, shaderName);
   GLuint fs = 0;
   try {
-    fs = Compile(GL_FRAGMENT_SHADER, pass.fragmentSource, shaderName, pass.instanced);
+    fs = Compile(GL_FRAGMENT_SHADER, fragmentText, shaderName);
   } catch (...) {
     glDeleteShader(vs);
     throw;
@@ -90,17 +89,13 @@ bool GlProgram::Ensure(const ShaderPass& pass, uint32_t context, const std::stri
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
-    return false;
+    return 0;
   }
   const GLuint prog = glCreateProgram();
   glAttachShader(prog, vs);
   glAttachShader(prog, fs);
-  glBindAttribLocation(prog, 0, "a_Position");
-  glBindAttribLocation(prog, 1, "a_Normal");
-  glBindAttribLocation(prog, 2, "a_UV");
-  glBindAttribLocation(prog, 3, "a_Color");
-  glBindAttribLocation(prog, kModelAttribute, "a_Model");
-  glBindAttribLocation(prog, kNormalMatrixAttribute, "a_NormalMatrix");
+  for (const auto& [location, name] : kBindings) glBindAttribLocation(prog, location, name);
+  if (cache) cache->PrepareForStore(prog);
   glLinkProgram(prog);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -114,6 +109,40 @@ bool GlProgram::Ensure(const ShaderPass& pass, uint32_t context, const std::stri
     glDeleteProgram(prog);
     throw ContentError(ShaderFile(shaderName), "",
                        fmt::format("the shader does not link: {}", TrimmedLog(log)));
+  }
+  return prog;
+}
+
+}  // namespace
+
+bool GlProgram::Ensure(const ShaderPass& pass, uint32_t context, const std::string& shaderName,
+                       ProgramCache* cache) {
+  if (pass.gpuContext != context) {
+    pass.gpuProgram = 0;
+    pass.gpuFailed = false;
+    pass.uniformLocations.clear();
+    pass.gpuFrameStamp = 0;
+    pass.gpuContext = context;
+  }
+  if (pass.gpuProgram) return true;
+  if (pass.gpuFailed) return false;
+  pass.gpuFailed = true;  // until proven otherwise
+  const std::string vertexText = Prelude(GL_VERTEX_SHADER, pass.instanced) + pass.vertexSource;
+  const std::string fragmentText =
+      Prelude(GL_FRAGMENT_SHADER, pass.instanced) + pass.fragmentSource;
+  if (cache && !cache->enabled()) cache = nullptr;
+  std::string key;
+  GLuint prog = 0;
+  if (cache) {
+    std::string sources = vertexText + "\n--\n" + fragmentText + "\n--\n";
+    for (const auto& [location, name] : kBindings) sources += fmt::format("{}={};", name, location);
+    key = cache->Key(sources);
+    prog = cache->Load(key);
+  }
+  if (!prog) {
+    prog = CompileAndLink(vertexText, fragmentText, shaderName, cache);
+    if (!prog) return false;
+    if (cache) cache->Store(key, prog);
   }
   // An instanced variant whose source ignores INSTANCED would draw every copy at
   // one place; it is dropped quietly and the pass draws one by one. (a_NormalMatrix

@@ -33,7 +33,8 @@ SDL_GLContext MakeContext(SDL_Window* window, bool gles) {
 }  // namespace
 
 std::unique_ptr<WindowBackend> WindowBackend::Create(const BackendOptions& options,
-                                                     WindowCallbacks callbacks) {
+                                                     WindowCallbacks callbacks,
+                                                     const std::string& programCacheDir) {
   std::unique_ptr<WindowBackend> b(new WindowBackend());
   b->callbacks_ = std::move(callbacks);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -74,7 +75,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const BackendOptions& optio
     Log::Infof("Vsync is not available: {}", SDL_GetError());
   Log::Infof("GL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  b->device_ = std::make_unique<GlDevice>();
+  b->device_ = std::make_unique<GlDevice>(programCacheDir);
   Graphics::SetDevice(b->device_.get());
   b->renderer_ = std::make_unique<SceneRenderer>(*b->device_);
   b->UpdateSizes();

@@ -36,9 +36,12 @@ struct WindowCallbacks {
 
 class WindowBackend : public Backend {
  public:
-  // Null, with the reason logged, when no window or GL context can be made.
+  // Null, with the reason logged, when no window or GL context can be made. The driver's
+  // binaries of the shader programs it links are kept in `programCacheDir`, so the next
+  // start loads them; empty: every start compiles them.
   static std::unique_ptr<WindowBackend> Create(const BackendOptions& options,
-                                               WindowCallbacks callbacks);
+                                               WindowCallbacks callbacks,
+                                               const std::string& programCacheDir = {});
   ~WindowBackend() override;
 
   bool PumpEvents(Scene& scene) override;

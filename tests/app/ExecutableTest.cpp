@@ -224,6 +224,16 @@ TEST_F(ExecutableTest, OnlyRunsWithAWindowReportTheirFrameTimes) {
   }
 }
 
+// libcurl and the libraries it brings are loaded by the first HTTPS request, so a run that
+// fetches nothing never maps them; the dynamic linker's own log says what it loaded.
+TEST_F(ExecutableTest, ARunThatFetchesNothingNeverLoadsLibcurl) {
+  const RunResult r = Exec("--headless --frames 5 " + DataDir(), "LD_DEBUG=files");
+  EXPECT_EQ(r.status, 0) << r.output;
+  ASSERT_NE(r.output.find("libSDL2-2.0.so"), std::string::npos) << "the linker's log is read";
+  EXPECT_EQ(r.output.find("libcurl"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("libnghttp2"), std::string::npos);
+}
+
 TEST_F(ExecutableTest, BrokenContentStopsStartUpAndWritesNoPreferences) {
   // A copy of the real content with one template broken.
   const fs::path content = dir / "content";

@@ -114,6 +114,61 @@ TEST_F(ContentLoadTest, CloneRemapsInsideReferencesAndKeepsOutsideOnes) {
   EXPECT_NEAR(second.transform().localEulerAngles().y, 90.0f, 1e-3f);
 }
 
+// An asset whose loads are counted, to see when a template's assets are loaded.
+struct Counted {};
+
+struct Holder : engine::Behaviour {
+  std::shared_ptr<Counted> thing;
+  static void Describe(engine::Fields<Holder>& f) { f.asset("thing", &Holder::thing); }
+};
+
+TEST_F(ContentLoadTest, ATemplateIsCheckedWhenLoadedAndBuiltWithItsAssetsOnFirstUse) {
+  int loads = 0;
+  bool malformed = false;
+  engine::Resources::RegisterLoader<Counted>(
+      {".cnt"}, [&](const engine::LoadRequest& r) -> std::shared_ptr<Counted> {
+        ++loads;
+        if (malformed) throw engine::ContentError(r.fileName, "", "not a counted thing");
+        return std::make_shared<Counted>();
+      });
+  engine::RegisterComponent<Holder>("Holder");
+  content.Write("Things/A.cnt", "");
+  content.Write("Prefabs/Holds.json",
+                R"({"name": "Holds", "components": [{"type": "Holder", "thing": "Things/A"}]})");
+
+  auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/Holds");
+  ASSERT_TRUE(prefab);
+  EXPECT_FALSE(prefab->built());
+  EXPECT_EQ(loads, 0) << "checking looks the asset up without loading it";
+  // Parsed once: what the file says later is not read again.
+  content.Write("Prefabs/Holds.json", "not json");
+  GameObject& root = prefab->root();
+  EXPECT_TRUE(prefab->built());
+  EXPECT_EQ(root.name(), "Holds");
+  ASSERT_TRUE(root.GetComponent<Holder>());
+  EXPECT_TRUE(root.GetComponent<Holder>()->thing);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(&prefab->root(), &root) << "built once";
+  EXPECT_EQ(loads, 1);
+
+  // A malformed asset is the asset's error, met where the template is first used.
+  engine::Resources::ClearCache();
+  malformed = true;
+  content.Write("Prefabs/Holds.json",
+                R"({"name": "Holds", "components": [{"type": "Holder", "thing": "Things/A"}]})");
+  auto again = engine::Resources::Load<engine::Prefab>("Prefabs/Holds");
+  ASSERT_TRUE(again);
+  try {
+    again->root();
+    ADD_FAILURE() << "no error for the malformed asset";
+  } catch (const engine::ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("content/Things/A.cnt: not a counted thing"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(again->built());
+}
+
 TEST_F(ContentLoadTest, ErrorsNameTheFileAndTheFieldPath) {
   struct Case {
     const char* json;
