@@ -180,10 +180,22 @@ void GameSession::WireFrameStages() {
     engine::Canvas::LayoutAll(*scene_, w, h);
     for (const std::string& path : engine::Input::scriptedClicks())
       events_.ClickPath(*scene_, path);
+    using engine::Input;
+    using engine::Key;
+    engine::TypingState typing;
+    typing.text = Input::inputString();
+    typing.composition = Input::compositionString();
+    typing.compositionChanged = true;
+    typing.backspace = Input::GetKeyDown(Key::Backspace);
+    typing.submit = Input::GetKeyDown(Key::Return);
+    typing.cancel = Input::GetKeyDown(Key::Escape);
+    // A field that took this frame's Enter or Escape keeps the game from also acting on it.
+    const bool typingBefore = events_.focusedField() != nullptr;
     events_.Process(*scene_,
-                    {engine::Input::GetMouseButtonDown(0), engine::Input::GetMouseButton(0),
-                     engine::Input::GetMouseButtonUp(0), engine::Input::mousePosition()},
-                    engine::Input::inputString());
+                    {Input::GetMouseButtonDown(0), Input::GetMouseButton(0),
+                     Input::GetMouseButtonUp(0), Input::mousePosition()},
+                    typing);
+    Input::SetTextEntry(typingBefore || events_.focusedField() != nullptr);
   });
 }
 

@@ -1,8 +1,9 @@
-// Cost of the bloom on a rendered run frame at 1280 x 720 offscreen GL: the
-// main scene a second into a run, drawn again and again with the main camera's
-// bloom off, on, and on with one level only, alternating in the same run so all
-// see the same machine load. Relies on the game's components, the source
-// content and the window backend (SDL offscreen driver).
+// Cost of the bloom on a rendered run frame in offscreen GL, on a landscape
+// screen (1280 x 720) and a phone held upright (390 x 844): the main scene a
+// second into a run, drawn again and again with the main camera's bloom off, on,
+// and on with one level only, alternating in the same run so all see the same
+// machine load. Relies on the game's components, the source content and the
+// window backend (SDL offscreen driver).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -50,7 +51,7 @@ struct RunFrame {
 
 // The game as the app starts it, without the app: settings, components, the
 // main scene, then a run started and flown for a second.
-std::unique_ptr<RunFrame> OpenRunFrame() {
+std::unique_ptr<RunFrame> OpenRunFrame(int width, int height) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   Settings& settings = Settings::Instance();
@@ -65,10 +66,12 @@ std::unique_ptr<RunFrame> OpenRunFrame() {
   run->scene = std::make_unique<Scene>();
   Scene* scene = run->scene.get();
   WindowCallbacks callbacks;
-  callbacks.buildUI = [scene](UIDrawList& list) { Canvas::BuildFrame(*scene, 1280, 720, list); };
-  run->backend = WindowBackend::Create({1280, 720, false}, std::move(callbacks));
+  callbacks.buildUI = [scene, width, height](UIDrawList& list) {
+    Canvas::BuildFrame(*scene, width, height, list);
+  };
+  run->backend = WindowBackend::Create({width, height, false}, std::move(callbacks));
   if (!run->backend) return run;
-  Input::SetScreenSize(1280, 720);
+  Input::SetScreenSize(width, height);
   PhysicsWorld::Attach(*scene);
   SceneFile file = LoadScene(*scene, "Scenes/Main", false);
   RenderSettings::Instance().Load(file.renderSettings, "content/Scenes/Main.json");
@@ -98,7 +101,7 @@ FrameTimes TimeRenders(RunFrame& run, int frames) {
 }
 
 void BM_RunFrameBloomVersusNoBloom(benchmark::State& state) {
-  auto run = OpenRunFrame();
+  auto run = OpenRunFrame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!run->backend) {
     state.SkipWithError("no GL context");
     return;
@@ -138,7 +141,12 @@ void BM_RunFrameBloomVersusNoBloom(benchmark::State& state) {
   run->scene.reset();
   run->backend.reset();
 }
-BENCHMARK(BM_RunFrameBloomVersusNoBloom)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RunFrameBloomVersusNoBloom)
+    ->ArgNames({"width", "height"})
+    ->Args({1280, 720})
+    ->Args({390, 844})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

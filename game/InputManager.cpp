@@ -50,12 +50,15 @@ void InputManager::BackButtonPressed() {
 void InputManager::Update() {
   using engine::Input;
   using engine::Key;
+  // Keys typed into a text field (a space, P, Escape) are the field's, not the game's.
+  const bool typing = Input::textEntry();
   switch (Input::platform()) {
     case engine::Platform::DevelopmentHost:
-      if (Input::GetMouseButton(0) || Input::GetKey(Key::Space)) {
+      if (Input::GetMouseButton(0) || (!typing && Input::GetKey(Key::Space))) {
         RaiseOnClick();
         return;
       }
+      if (typing) break;
       if (Input::GetKeyDown(Key::Escape)) {
         BackButtonPressed();
       } else if (Input::GetKeyDown(Key::P)) {
@@ -67,7 +70,7 @@ void InputManager::Update() {
     case engine::Platform::Android:
     case engine::Platform::IPhone:
       if (Input::touchCount() > 0) RaiseOnClick();
-      if (Input::GetKeyDown(Key::Escape)) BackButtonPressed();
+      if (!typing && Input::GetKeyDown(Key::Escape)) BackButtonPressed();
       break;
     default:
       break;

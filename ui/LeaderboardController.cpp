@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Localization.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/UISound.h"
@@ -47,7 +48,10 @@ void LeaderboardController::Describe(engine::Fields<LeaderboardController>& f) {
       .ref("offlineMark", &LeaderboardController::offlineMark)
       .ref("previous", &LeaderboardController::previous)
       .ref("next", &LeaderboardController::next)
-      .ref("pageLabel", &LeaderboardController::pageLabel);
+      .ref("pageLabel", &LeaderboardController::pageLabel)
+      .ref("playerName", &LeaderboardController::playerName)
+      .ref("editName", &LeaderboardController::editName)
+      .ref("nameEditor", &LeaderboardController::nameEditor);
 }
 
 void LeaderboardController::Awake() {
@@ -61,7 +65,42 @@ void LeaderboardController::Awake() {
   if (previous) previous->onClick.AddListener([this] { ShowPage(page_ - 1); });
   if (next) next->onClick.AddListener([this] { ShowPage(page_ + 1); });
   if (rowTemplate) rowTemplate->SetActive(false);
+  if (editName)
+    editName->onClick.AddListener([this] {
+      if (!UISound::Muted()) UISound::GeneralButton();
+      OpenNameEditor();
+    });
   ShowTabLook();
+}
+
+void LeaderboardController::OpenNameEditor() {
+  LeaderboardNameEditor* editor = nameEditor.Get();
+  if (!editor) return;
+  // Through the feed of the moment, so a feed set after opening still gets the request.
+  editor->Open(
+      feed_->PlayerName(),
+      [this](std::string name, std::function<void(NameAnswer)> done) {
+        feed_->SetName(std::move(name), std::move(done));
+      },
+      [this] { ShowName(); });
+}
+
+bool LeaderboardController::CloseNameEditor() {
+  LeaderboardNameEditor* editor = nameEditor.Get();
+  if (!editor || !editor->isOpen()) return false;
+  editor->Close();
+  return true;
+}
+
+void LeaderboardController::ShowName() {
+  const std::string name = feed_->PlayerName();
+  if (playerName) {
+    std::string line = name.empty() ? std::string("…")
+                                    : engine::Localization::Instance().Format(
+                                          "leaderboard.yourName", {{"name", name}});
+    if (playerName->text != line) playerName->text = std::move(line);
+  }
+  if (editName) editName->interactable = !name.empty();
 }
 
 void LeaderboardController::SetOnBackClick(Action call) {
@@ -80,12 +119,14 @@ void LeaderboardController::Open() {
   });
   followPlayer_ = true;
   ShowTabLook();
+  ShowName();
   Redraw();
   feed_->Refresh(shown_);
 }
 
 void LeaderboardController::OnDisable() {
   changed_.Disconnect();
+  CloseNameEditor();
 }
 
 void LeaderboardController::SelectTab(LeaderboardPeriod period) {

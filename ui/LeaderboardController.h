@@ -1,8 +1,10 @@
 // LeaderboardController: the leaderboard screen: a tab per period (all time, this week, today),
 // the tab's rows (rank, name, score) with the player's row lit and a run waiting for its
 // verdict marked, a gap before the rows around the player, pages of as many rows as the list
-// holds, the loading, empty and offline states, and the back button.
-// Relies on View, the UI widgets, LeaderboardFeed (the leaderboard service) and UISound.
+// holds, the loading, empty and offline states, the player's board name with its editor, and
+// the back button.
+// Relies on View, the UI widgets, LeaderboardFeed (the leaderboard service),
+// LeaderboardNameEditor and UISound.
 #pragma once
 
 #include <array>
@@ -18,6 +20,7 @@
 #include "rules/Leaderboard.h"
 #include "ui/LeaderboardFeed.h"
 #include "ui/LeaderboardLines.h"
+#include "ui/LeaderboardNameEditor.h"
 #include "ui/View.h"
 
 namespace aerolune {
@@ -54,6 +57,9 @@ class LeaderboardController : public View {
   engine::Ref<engine::Button> previous;
   engine::Ref<engine::Button> next;
   engine::Ref<engine::Text> pageLabel;
+  engine::Ref<engine::Text> playerName;
+  engine::Ref<engine::Button> editName;
+  engine::Ref<LeaderboardNameEditor> nameEditor;
 
   void SetOnBackClick(Action call);
   // The screen coming up: the last tab chosen (all time at first) shows what the feed has,
@@ -70,6 +76,12 @@ class LeaderboardController : public View {
   // Replaces where the pages come from (the leaderboard service by default); the screen
   // listens to it from its next opening.
   void SetFeed(std::unique_ptr<LeaderboardFeed> feed);
+  // The edit button: the name editor on the player's name, sending through the feed.
+  void OpenNameEditor();
+  // The back key: closes the name editor when it is open (true), else nothing (false).
+  bool CloseNameEditor();
+  // The player's name line from the feed; the edit button takes taps once there is a name.
+  void ShowName();
 
   LeaderboardPeriod shownPeriod() const { return shown_; }
   Shows shows() const { return shows_; }
@@ -84,7 +96,10 @@ class LeaderboardController : public View {
   engine::Button* tab(LeaderboardPeriod period) const;
 
   void Awake() override;
-  void LateUpdate() override { Arrange(); }
+  void LateUpdate() override {
+    ShowName();
+    Arrange();
+  }
   void OnDisable() override;
 
   static void Describe(engine::Fields<LeaderboardController>& f);

@@ -1,6 +1,7 @@
 // The leaderboard screen's feed from the service. Relies on LeaderboardService.
 #include "ui/LeaderboardFeed.h"
 
+#include <string>
 #include <utility>
 
 #include "services/LeaderboardService.h"
@@ -25,6 +26,32 @@ engine::ScopedConnection LeaderboardFeed::OnChange(std::function<void(Leaderboar
   LeaderboardService* service = LeaderboardService::instance.Get();
   if (!service) return {};
   return service->pageChanged.Connect(std::move(changed));
+}
+
+std::string LeaderboardFeed::PlayerName() const {
+  LeaderboardService* service = LeaderboardService::instance.Get();
+  return service ? service->playerName() : std::string();
+}
+
+void LeaderboardFeed::SetName(std::string name, std::function<void(NameAnswer)> done) {
+  LeaderboardService* service = LeaderboardService::instance.Get();
+  if (!service || !service->enabled()) {
+    done({NameAnswer::Kind::Unreachable, {}});
+    return;
+  }
+  // The service answers with words only: a refusal from a server it could reach, or the
+  // reason it could not reach one, which leaves it offline.
+  engine::Ref<LeaderboardService> asked = service;
+  service->SetName(std::move(name), [asked, done = std::move(done)](std::string refusal) {
+    if (refusal.empty()) {
+      done({NameAnswer::Kind::Taken, {}});
+    } else if (!asked || !asked->enabled() ||
+               asked->state() == LeaderboardService::State::Offline) {
+      done({NameAnswer::Kind::Unreachable, {}});
+    } else {
+      done({NameAnswer::Kind::Refused, std::move(refusal)});
+    }
+  });
 }
 
 }  // namespace aerolune

@@ -10,6 +10,7 @@
 #include "ui/Gameover.h"
 #include "ui/ItemGrid.h"
 #include "ui/LeaderboardController.h"
+#include "ui/LeaderboardNameEditor.h"
 #include "ui/MainMenuController.h"
 #include "ui/PreviewCarousel.h"
 #include "ui/PreviewImage.h"
@@ -34,6 +35,7 @@ void RegisterScreenComponents() {
   engine::RegisterComponent<CustomizeController>("CustomizeController");
   engine::RegisterComponent<ItemGrid>("ItemGrid");
   engine::RegisterComponent<LeaderboardController>("LeaderboardController");
+  engine::RegisterComponent<LeaderboardNameEditor>("LeaderboardNameEditor");
   engine::RegisterComponent<PreviewCarousel>("PreviewCarousel");
   engine::RegisterComponent<PreviewImage>("PreviewImage");
   engine::RegisterComponent<ShowRoomUI>("ShowRoomUI");

@@ -305,7 +305,7 @@ void UIManager::OnApplicationPause(bool paused) {
 
 void UIManager::BackButtonPressed() {
   if (LeaderboardShowing()) {
-    LoadMainFromLeaderboard();
+    if (!leaderboard_->CloseNameEditor()) LoadMainFromLeaderboard();
     return;
   }
   PauseRun();

@@ -1,5 +1,7 @@
-// Bloom pass 0, into the first half-size level: what glows, averaged over a
-// 4 x 4 block of the picture by four bilinear taps one texel off the centre.
+// Bloom pass 0, into the first half-size level: what glows, averaged over the
+// 2 x 2 block of the picture under each pixel by one bilinear tap at its centre.
+// One tap rather than a wider box: this pass reads every pixel of the picture,
+// and the levels below it do the spreading anyway.
 // A surface says how much of it glows by the alpha it leaves in the camera's
 // picture: 1 - alpha is its share (lit walls leave 1, a glowing material less),
 // so a transparent veil drawn over a glowing thing hides its glow as much as
@@ -9,22 +11,15 @@
 in vec2 v_UV;
 
 uniform sampler2D _MainTex;
-uniform vec4 _MainTex_TexelSize;
 uniform float _Threshold;
 
 out vec4 fragColor;
 
 const float kKneeFraction = 0.25;
 
-vec3 Glowing(vec2 uv) {
-  vec4 c = texture(_MainTex, uv);
-  return c.rgb * clamp(1.0 - c.a, 0.0, 1.0);
-}
-
 void main() {
-  vec4 d = _MainTex_TexelSize.xyxy * vec4(-1.0, -1.0, 1.0, 1.0);
-  vec3 c = (Glowing(v_UV + d.xy) + Glowing(v_UV + d.zy) + Glowing(v_UV + d.xw) +
-            Glowing(v_UV + d.zw)) * 0.25;
+  vec4 t = texture(_MainTex, v_UV);
+  vec3 c = t.rgb * clamp(1.0 - t.a, 0.0, 1.0);
   float brightness = max(c.r, max(c.g, c.b));
   float knee = max(_Threshold * kKneeFraction, 1e-4);
   float soft = clamp(brightness - _Threshold + knee, 0.0, 2.0 * knee);

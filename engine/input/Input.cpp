@@ -94,6 +94,23 @@ const std::string& Input::inputString() {
   return State().inputString;
 }
 
+const std::string& Input::compositionString() {
+  return State().composition;
+}
+
+void Input::SetTextEntry(bool on) {
+  auto& s = State();
+  s.textEntry = on;
+  if (!on) s.composition.clear();
+  if (s.textEntryShown == on) return;
+  s.textEntryShown = on;
+  detail::ShowTextEntry(on);
+}
+
+bool Input::textEntry() {
+  return State().textEntry;
+}
+
 #ifdef __EMSCRIPTEN__
 namespace {
 // clang-format off

@@ -65,6 +65,16 @@ class Input {
   static bool GetKeyUp(Key key);
   // UTF-8 text typed this frame, for input fields (editing keys come as keys).
   static const std::string& inputString();
+  // The text an input method is composing (SDL_TEXTEDITING), shown by the focused field until
+  // it is typed (as inputString) or dropped. It changes nothing in the game, so recordings
+  // leave it out: the text it ends as is recorded as typed.
+  static const std::string& compositionString();
+
+  // --- Text entry ---
+  // The app says each frame whether a text field has focus. Only then is the platform's text
+  // input on (an input method, a phone's keyboard), and game code leaves the keys alone.
+  static void SetTextEntry(bool on);
+  static bool textEntry();
 
   static Platform platform();
   // Lets tests and tools pretend to be another device; nullopt goes back to the real one.

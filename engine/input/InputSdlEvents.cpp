@@ -70,6 +70,11 @@ void Input::HandleSdlEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       e.text = event.text.text;
       apply(ScriptAction::Text);
+      // Typed text ends what was being composed, whether or not the method says so.
+      detail::State().composition.clear();
+      break;
+    case SDL_TEXTEDITING:
+      detail::State().composition = event.edit.text;
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) apply(ScriptAction::ReleaseAll);

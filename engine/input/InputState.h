@@ -54,6 +54,11 @@ class InputState {
   glm::vec2 mousePosition{0.0f};
   std::bitset<kKeyCount> keysHeld, keysDown, keysUp;
   std::string inputString;
+  // An input method's text being composed; kept across frames until it changes.
+  std::string composition;
+  bool textEntry = false;
+  // What the platform was last told (nothing yet after a start or a reset).
+  std::optional<bool> textEntryShown;
 
   glm::vec2 screenSize{1280.0f, 720.0f};
   InputScript script;
@@ -71,6 +76,10 @@ class InputState {
 };
 
 InputState& State();
+
+// Turns the platform's text input on or off: SDL's text events and input method, and on a
+// phone its on-screen keyboard. Each platform edge has its own.
+void ShowTextEntry(bool on);
 
 // Carries out one event on the state, as a script line or a device event asks,
 // and tells the recorder. Positions are screen fractions.

@@ -20,7 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kMagic[] = "AEROLUNE-PROGRAM-1\n";
+// The browser keeps no program binaries, so its build uses neither of these.
+[[maybe_unused]] constexpr char kMagic[] = "AEROLUNE-PROGRAM-1\n";
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t h = 1469598103934665603ull;
@@ -28,7 +29,7 @@ uint64_t Fnv1a(const std::string& text) {
   return h;
 }
 
-std::string GlString(GLenum name) {
+[[maybe_unused]] std::string GlString(GLenum name) {
   const auto* s = reinterpret_cast<const char*>(glGetString(name));
   return s ? s : "";
 }

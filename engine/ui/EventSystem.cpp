@@ -90,11 +90,10 @@ void EventSystem::Release(Scene& scene, glm::vec2 position) {
     SetFocus(*field);
 }
 
-void EventSystem::Process(Scene& scene, const PointerState& pointer, std::string_view typed) {
+void EventSystem::Process(Scene& scene, const PointerState& pointer, const TypingState& typing) {
   if (pointer.down) Press(scene, pointer.position);
   if (pointer.up) Release(scene, pointer.position);
-  if (!typed.empty())
-    if (InputField* f = focusedField()) f->ProcessTyped(typed);
+  if (InputField* f = focusedField()) f->ProcessTyping(typing);
 }
 
 std::string EventSystem::PathOf(const RectTransform& element) {

@@ -17,6 +17,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerState.h"
+#include "engine/ui/TypingState.h"
 
 namespace engine {
 
@@ -31,7 +32,12 @@ class EventSystem {
  public:
   // One frame of pointer and typing. Lay the canvases out first
   // (Canvas::LayoutAll) so taps meet what the player saw.
-  void Process(Scene& scene, const PointerState& pointer, std::string_view typed = {});
+  void Process(Scene& scene, const PointerState& pointer, const TypingState& typing);
+  void Process(Scene& scene, const PointerState& pointer, std::string_view typed = {}) {
+    TypingState typing;
+    typing.text = typed;
+    Process(scene, pointer, typing);
+  }
 
   // The topmost graphic catching taps at a pixel position, or null.
   Graphic* Raycast(Scene& scene, glm::vec2 position) const;

@@ -16,7 +16,9 @@ void InputField::Describe(Fields<InputField>& f) {
       .value("characterLimit", &InputField::characterLimit)
       .value("contentType", &InputField::contentType)
       .value("interactable", &InputField::interactable)
-      .value("onEndEdit", &InputField::onEndEdit);
+      .value("onEndEdit", &InputField::onEndEdit)
+      .value("onSubmit", &InputField::onSubmit)
+      .value("onCancel", &InputField::onCancel);
 }
 
 bool InputField::IsInteractable() const {
@@ -27,6 +29,7 @@ bool InputField::IsInteractable() const {
 
 void InputField::Focus() {
   if (!IsInteractable()) return;
+  if (!focused_) textAtFocus_ = text;
   focused_ = true;
   Refresh();
 }
@@ -34,8 +37,18 @@ void InputField::Focus() {
 void InputField::EndEdit() {
   if (!focused_) return;
   focused_ = false;
+  composition_.clear();
   Refresh();
   onEndEdit.Invoke(text);
+}
+
+void InputField::Cancel() {
+  if (!focused_) return;
+  focused_ = false;
+  composition_.clear();
+  text = textAtFocus_;
+  Refresh();
+  onCancel.Invoke();
 }
 
 bool InputField::Accepts(char32_t c) const {
@@ -61,6 +74,7 @@ void InputField::ProcessTyped(std::string_view typed) {
     if (c == U'\b') {
       Utf8::PopBack(text);
     } else if (c == U'\n' || c == U'\r') {
+      onSubmit.Invoke(text);
       EndEdit();
       return;
     } else if (Accepts(c)) {
@@ -70,8 +84,28 @@ void InputField::ProcessTyped(std::string_view typed) {
   Refresh();
 }
 
+void InputField::ProcessTyping(const TypingState& typing) {
+  if (!focused_) return;
+  if (!typing.text.empty()) {
+    ProcessTyped(typing.text);
+    if (!focused_) return;
+  }
+  if (typing.compositionChanged) composition_ = typing.composition;
+  if (typing.backspace) Utf8::PopBack(text);
+  if (typing.submit) {
+    onSubmit.Invoke(text);
+    EndEdit();
+    return;
+  }
+  if (typing.cancel) {
+    Cancel();
+    return;
+  }
+  Refresh();
+}
+
 void InputField::Refresh() {
-  if (Text* t = textComponent.Get()) t->text = focused_ ? text + "|" : text;
+  if (Text* t = textComponent.Get()) t->text = focused_ ? text + composition_ + "|" : text;
   if (Graphic* p = placeholder.Get()) p->SetEnabled(text.empty() && !focused_);
 }
 

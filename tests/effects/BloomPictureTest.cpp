@@ -1,15 +1,19 @@
 // The bloom and the image effect on the GPU: a ring with the game's glowing
 // material lights up the dark around it with bloom on and not with it off, a
 // gem and a ring glow in their own colours while a brightly lit wall does not,
-// debug mode shows the glow alone, and an image effect without a material
-// leaves the picture as it is. Relies on RenderFixture (offscreen GL).
+// debug mode shows the glow alone, every pixel of the picture feeds the glow
+// alike, and an image effect without a material leaves the picture as it is.
+// Relies on RenderFixture (offscreen GL).
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "effects/ApplyImageEffect.h"
 #include "effects/BloomEffect.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace aerolune {
@@ -168,6 +172,47 @@ TEST_F(BloomPictureTest, DebugModeShowsTheGlowWithoutThePicture) {
   // The dim clear colour is below the threshold, so it is gone; the ring's glow is not.
   EXPECT_LT(Level(2, 2), 0.02f);
   EXPECT_GT(Level(kW / 2 + 17, kH / 2), 0.05f) << "on the ring's side";
+}
+
+// Every pixel of the picture feeds the glow alike: one glowing pixel gives the same glow on
+// whichever pixel of a 2 x 2 block of the first level it lies, so a thin glowing thing keeps
+// its glow as it moves. With no threshold the glow is linear in what glows, so the totals
+// compare directly.
+TEST_F(BloomPictureTest, AGlowingPixelGlowsAlikeOnEveryPixelOfABlock) {
+  constexpr int kSize = 32;
+  engine::RenderTexture source(kSize, kSize, engine::RenderTextureFormat::ARGB32, 0);
+  engine::RenderTexture glow(kSize, kSize, engine::RenderTextureFormat::ARGB32, 0);
+  BloomEffect& bloom = scene->CreateObject("Glow").AddComponent<BloomEffect>();
+  bloom.iterations = 1;
+  bloom.threshold = 0.0f;
+  bloom.debug = true;
+  auto copy = MakeMaterial("Shaders/Internal/Blit", engine::Color::White());
+
+  const glm::ivec2 places[] = {{16, 16}, {17, 16}, {16, 17}, {17, 17}};
+  std::vector<float> totals;
+  for (glm::ivec2 at : places) {
+    SCOPED_TRACE(testing::Message() << "glowing pixel at " << at.x << ", " << at.y);
+    std::vector<uint8_t> picture(static_cast<size_t>(kSize) * kSize * 4, 0);
+    for (size_t i = 3; i < picture.size(); i += 4) picture[i] = 255;  // an opaque wall...
+    uint8_t* p = &picture[(static_cast<size_t>(at.y) * kSize + at.x) * 4];
+    p[0] = p[1] = p[2] = 255;
+    p[3] = 0;  // ...with one pixel that glows fully
+    auto texture = std::make_shared<engine::Texture>(kSize, kSize, std::move(picture));
+    texture->filter = engine::TextureFilter::Nearest;
+    copy->SetMainTexture(texture);
+    engine::Graphics::Blit(nullptr, &source, copy.get());
+
+    bloom.OnRenderImage(source, glow);
+    const std::vector<uint8_t> out = engine::Graphics::device()->ReadPixels(glow);
+    float total = 0.0f;
+    for (size_t i = 0; i < out.size(); ++i)
+      if (i % 4 != 3) total += out[i] / 255.0f;
+    totals.push_back(total);
+  }
+  EXPECT_GT(totals[0], 0.2f) << "the pixel glows";
+  for (size_t i = 1; i < totals.size(); ++i)
+    EXPECT_NEAR(totals[i], totals[0], 0.1f * totals[0]) << "place " << i;
+  EXPECT_EQ(engine::RenderTexture::temporariesInUse(), 0u);
 }
 
 TEST_F(BloomPictureTest, ImageEffectWithoutAMaterialLeavesThePictureAndWithOneTintsIt) {

@@ -1,8 +1,10 @@
 // A full leaderboard laid out on phones held sideways (16:9, 20:9) and upright (9:16, the
 // narrowest among them), bare and notched: every row lies in the list and clear of the next,
 // its rank, name and score stand apart inside it with every glyph inside its own box at a
-// legible size, the footer's offline mark clears the pager, and the board clears the tabs,
-// the title and the gem counter.
+// legible size, the footer's offline mark clears the pager, the player's name line sits above
+// the list with its pencil clear of the name, and the board clears the tabs, the title
+// and the gem counter. The name editor, open with a refusal shown, keeps its parts apart and
+// legible inside its window on the screen, upright clear of where a phone's keyboard rises.
 // Relies on BoardWorld and the game's own canvas.
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/BoardWorld.h"
@@ -32,6 +35,31 @@ engine::UIRect RectOf(engine::GameObject& o) {
   return o.GetComponent<engine::RectTransform>()->screenRect();
 }
 
+constexpr struct {
+  int w, h;
+} kSizes[] = {{1280, 720}, {1600, 720}, {2400, 1080}, {390, 844}, {720, 1280}, {1080, 2340}};
+
+// Every glyph of the label inside its box across, and inside `within` every way; the tallest
+// glyph's height (0 for no text).
+float GlyphsInside(engine::Text& label, const engine::UIRect& box, const engine::UIRect& within,
+                   const std::string& what) {
+  float tallest = 0.0f;
+  for (const engine::PlacedGlyph& g : label.LayoutGlyphs().glyphs) {
+    const engine::UIRect glyph{g.min.x, g.min.y, g.max.x - g.min.x, g.max.y - g.min.y};
+    EXPECT_TRUE(Inside({glyph.x, box.y, glyph.width, box.height}, box, 1.0f) &&
+                Inside(glyph, within, 1.0f))
+        << what << " \"" << label.text << "\" runs out of its box";
+    tallest = std::max(tallest, g.max.y - g.min.y);
+  }
+  return tallest;
+}
+
+// The widest name there is, for the screen's name line.
+class WideNameFeed : public LeaderboardFeed {
+ public:
+  std::string PlayerName() const override { return "Wwwwwwwwwwww"; }
+};
+
 class BoardLayout : public BoardWorld {
  protected:
   engine::GameObject& At(const std::string& path) {
@@ -48,6 +76,8 @@ class BoardLayout : public BoardWorld {
 
 TEST_F(BoardLayout, AFullBoardFitsEveryShapeOfPhone) {
   OpenBoard();
+  board->SetFeed(std::make_unique<WideNameFeed>());
+  board->Open();
   LeaderboardPage page = Filled();
   page.offline = true;
   // The player's newest run still being checked, below its verified best.
@@ -56,10 +86,7 @@ TEST_F(BoardLayout, AFullBoardFitsEveryShapeOfPhone) {
   engine::GameObject* gems = world->Find("GemCounter");
   ASSERT_NE(gems, nullptr);
 
-  const struct {
-    int w, h;
-  } sizes[] = {{1280, 720}, {1600, 720}, {2400, 1080}, {390, 844}, {720, 1280}, {1080, 2340}};
-  for (const auto& size : sizes)
+  for (const auto& size : kSizes)
     for (const bool notched : {false, true}) {
       const std::string where =
           std::to_string(size.w) + "x" + std::to_string(size.h) + (notched ? " with a notch" : "");
@@ -129,8 +156,72 @@ TEST_F(BoardLayout, AFullBoardFitsEveryShapeOfPhone) {
       EXPECT_TRUE(Inside(RectOf(At("Board/Footer/Pager")), boardRect));
       EXPECT_FALSE(Overlap(offline, RectOf(At("Board/Footer/Pager"))));
       EXPECT_FALSE(Overlap(RectOf(At("Board/Footer")), list));
+
+      const engine::UIRect player = RectOf(At("Board/Player"));
+      const engine::UIRect name = RectOf(At("Board/Player/Name"));
+      const engine::UIRect edit = RectOf(At("Board/Player/Edit"));
+      EXPECT_TRUE(Inside(player, boardRect));
+      EXPECT_FALSE(Overlap(player, list)) << "the name line lies over the rows";
+      // The name sits a touch high for the font's optical centre, as the rows' labels do.
+      EXPECT_TRUE(Inside({name.x, player.y, name.width, player.height}, player) &&
+                  Inside(edit, player));
+      EXPECT_FALSE(Overlap(name, edit)) << "the pencil covers the name";
+      EXPECT_GE(player.height, 24.0f) << "the name line is too small to tap";
+      EXPECT_GE(edit.width, 18.0f) << "the pencil is too small to make out";
+      auto* nameLabel = At("Board/Player/Name").GetComponent<engine::Text>();
+      ASSERT_FALSE(nameLabel->text.empty());
+      EXPECT_GE(GlyphsInside(*nameLabel, name, player, "the player's name"), 10.0f);
     }
   engine::Canvas::SetSafeArea({});
+}
+
+TEST_F(BoardLayout, TheNameEditorWithARefusalFitsEveryShapeOfPhone) {
+  OpenBoard();
+  board->SetFeed(std::make_unique<WideNameFeed>());
+  board->Open();
+  world->Step(1);
+  board->OpenNameEditor();
+  LeaderboardNameEditor* editor = board->nameEditor.Get();
+  ASSERT_TRUE(editor && editor->isOpen());
+  // The longest refusal the tables hold, about the widest name the field takes.
+  editor->field->text = "Wwwwwwwwwwww";
+  editor->Submit();
+  ASSERT_FALSE(editor->reasonText().empty());
+  for (const char* language : {"zh-Hans", "en"}) {
+    engine::Localization::Instance().SetLanguage(language);
+    for (const auto& size : kSizes) {
+      SCOPED_TRACE(std::string(language) + " " + std::to_string(size.w) + "x" +
+                   std::to_string(size.h));
+      LayOut(size.w, size.h);
+      const engine::UIRect screen{0.0f, 0.0f, static_cast<float>(size.w),
+                                  static_cast<float>(size.h)};
+      const engine::UIRect window = RectOf(At("NameEditor/Window"));
+      EXPECT_TRUE(Inside(window, screen)) << "the editor leaves the screen";
+      EXPECT_TRUE(Inside(RectOf(At("NameEditor")), screen, 1.0f) &&
+                  Inside(screen, RectOf(At("NameEditor")), 1.0f))
+          << "the shade covers the whole screen, so the board behind takes no taps";
+      if (size.h > size.w) {
+        EXPECT_LE(window.y + window.height, 0.55f * size.h)
+            << "upright, a phone's keyboard would cover the editor";
+      }
+      std::vector<engine::UIRect> parts;
+      for (const char* part : {"Title", "Field", "Reason", "Cancel", "OK"}) {
+        engine::GameObject& o = At(std::string("NameEditor/Window/") + part);
+        ASSERT_TRUE(o.activeInHierarchy()) << part;
+        const engine::UIRect r = RectOf(o);
+        EXPECT_TRUE(Inside(r, window)) << part << " leaves the window";
+        for (const engine::UIRect& other : parts) EXPECT_FALSE(Overlap(r, other)) << part;
+        parts.push_back(r);
+      }
+      for (const char* label : {"Title", "Field/Text", "Reason", "Cancel/Label", "OK/Label"}) {
+        engine::GameObject& o = At(std::string("NameEditor/Window/") + label);
+        auto* text = o.GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr) << label;
+        EXPECT_GE(GlyphsInside(*text, RectOf(o), window, label), 10.0f) << label;
+      }
+    }
+  }
+  engine::Localization::Instance().SetLanguage("zh-Hans");
 }
 
 }  // namespace

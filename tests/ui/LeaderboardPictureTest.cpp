@@ -1,7 +1,8 @@
 // The leaderboard as the player sees it, drawn by offscreen GL in the running game at 16:9,
 // 20:9 and two phones held upright: a full board with the player's row lit in the board's
-// amber and the run being checked, the offline mark over the last rows, and the loading text;
-// the narrowest and the widest also in English.
+// amber and the run being checked, the offline mark over the last rows, the loading text, the
+// player's board name, and the name editor open with a refusal; the narrowest and the widest
+// also in English.
 // With AEROLUNE_PICTURES set to a folder, each picture is saved there to be looked at.
 // Relies on the test world with a window, the leaderboard service and SDL's offscreen driver.
 #include <gtest/gtest.h>
@@ -44,6 +45,12 @@ struct Picture {
   }
 };
 
+// The service's pages with a name of the player's own.
+class PilotFeed : public LeaderboardFeed {
+ public:
+  std::string PlayerName() const override { return "Pilot-1234"; }
+};
+
 class BoardPicture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,6 +82,10 @@ class BoardPicture : public ::testing::Test {
     auto* ui = engine::RefCast<UIManager>(GameManager::instance->uiManager).Get();
     ui->OpenLeaderboard();
     board = ui->leaderboard();
+    if (board) {
+      board->SetFeed(std::make_unique<PilotFeed>());
+      board->Open();
+    }
     world->Step(3);
     name = language + "-" + std::to_string(w) + "x" + std::to_string(h);
     return board != nullptr;
@@ -154,6 +165,29 @@ TEST_F(BoardPicture, TheBoardReadsAtEveryAspect) {
               0.02f)
         << "the offline mark is drawn";
     EXPECT_GT(offline.Share(litRect, amber), 0.5f) << "the last rows stay";
+    EXPECT_GT(offline.Share(RectOf("Board/Player/Name"), LeaderboardController::kRankText, 40),
+              0.01f)
+        << "the player's name is drawn";
+    EXPECT_GT(offline.Share(RectOf("Board/Player/Edit"), LeaderboardController::kRankText, 40),
+              0.1f)
+        << "the pencil is drawn";
+
+    // The editor over the board, refusing a character the font lacks.
+    board->OpenNameEditor();
+    LeaderboardNameEditor* editor = board->nameEditor.Get();
+    ASSERT_TRUE(editor && editor->isOpen());
+    editor->field->text = "Pilot☃";
+    editor->Submit();
+    ASSERT_FALSE(editor->reasonText().empty());
+    const Picture refused = Take("name-refused");
+    EXPECT_GT(
+        refused.Share(RectOf("NameEditor/Window/Reason"), LeaderboardController::kRankText, 40),
+        0.005f)
+        << "the refusal is drawn";
+    EXPECT_GT(refused.Share(RectOf("NameEditor/Window/Field/Text"), {1.0f, 1.0f, 1.0f, 1.0f}, 40),
+              0.008f)
+        << "the typed name is drawn";
+    editor->Close();
   }
 }
 

@@ -353,11 +353,54 @@ def board_row():
         obj("Score", [rt((1, 0), (1, 1), (1, 0.5), (-24, -2), (270, 0)), score]),
     ], active=False)
 
+def player_bar():
+    # The player's board name across the top of the board, the pencil that changes it at its end;
+    # the whole line takes the tap, a target wide enough on the smallest phone.
+    name = text("", 40, "MiddleLeft", AMBER)
+    name["shrinkToFit"] = True
+    return obj("Player", [rt((0, 0), (1, 0), (0.5, 0), (0, 20), (-48, 72)),
+                          img("RowBar", color=[1, 1, 1, 0.12], border=[24, 24, 24, 24]),
+                          {"type": "Button", "disabledColor": [1, 1, 1, 0.5]}], [
+        obj("Name", [rt((0, 0), (1, 1), (0, 0.5), (24, -2), (-120, 0)), name]),
+        obj("Edit", [rt((1, 0.5), None, (1, 0.5), (-20, 0), (56, 56)), img("Edit", color=AMBER, raycast=False)]),
+    ])
+
+def name_editor():
+    # Over the whole screen, so the board behind takes no taps; upright, the window sits high,
+    # clear of a phone's keyboard.
+    E = L + "NameEditor/Window/"
+    field_text = text("", 52, "MiddleLeft")
+    field_text["shrinkToFit"] = True
+    reason = text("", 36, "MiddleCenter", AMBER)
+    reason["shrinkToFit"] = True
+    return obj("NameEditor", [stretch(), img(color=DIM),
+                              {"type": "LeaderboardNameEditor", "field": E + "Field", "reason": E + "Reason",
+                               "ok": E + "OK", "cancel": E + "Cancel"}], [
+        panel("Window", (0, -40), (1000, 520), raycast=True, extra_comps=[
+            portrait((0, 260), (920, 560), (0.5, 0), (0.5, 0))], children=[
+            label("Title", "你在排行榜上的名字", 54, (0, 30), (900, 80), WHITE, (0.5, 0), (0.5, 0)),
+            obj("Field", [rt((0.5, 0), None, (0.5, 0), (0, 130), (800, 104)),
+                          img("RowBar", color=[0.03, 0.06, 0.13, 0.9], border=[24, 24, 24, 24]),
+                          {"type": "InputField", "text": "", "textComponent": E + "Field/Text",
+                           "placeholder": E + "Field/Placeholder"}], [
+                obj("Text", [rt((0, 0), (1, 1), (0.5, 0.5), (0, -4), (-64, 0)), field_text]),
+                obj("Placeholder", [rt((0, 0), (1, 1), (0.5, 0.5), (0, -4), (-64, 0)),
+                                    text("1到12个字符", 44, "MiddleLeft", GREYTEXT)]),
+            ]),
+            obj("Reason", [rt((0.5, 0), None, (0.5, 0), (0, 252), (900, 72)), reason], active=False),
+            pill_button("Cancel", "ButtonGrey", "取消", (-210, -96), (360, 112), amin=(0.5, 1),
+                        extra={"disabledColor": [0.6, 0.6, 0.6, 0.5]}),
+            pill_button("OK", "ButtonMint", "确定", (210, -96), (360, 112), amin=(0.5, 1),
+                        extra={"disabledColor": [0.6, 0.6, 0.6, 0.5]}),
+        ]),
+    ], active=False)
+
 save("Leaderboard", obj("Leaderboard", [stretch(), {
     "type": "LeaderboardController", "list": L + "Board/List", "rowTemplate": L + "Board/List/RowTemplate",
     "message": L + "Board/Message", "offlineMark": L + "Board/Footer/Offline",
     "previous": L + "Board/Footer/Pager/Prev", "next": L + "Board/Footer/Pager/Next",
-    "pageLabel": L + "Board/Footer/Pager/PageLabel"}], [
+    "pageLabel": L + "Board/Footer/Pager/PageLabel", "playerName": L + "Board/Player/Name",
+    "editName": L + "Board/Player", "nameEditor": L + "NameEditor"}], [
     round_button("Back", "RoundSky", "Back", (36, 28), size=120, amin=(0, 0), pivot=(0, 0)),
     # Upright, the title drops below the gem counter, which would cover its end on a narrow phone.
     *[with_portrait(o, portrait((0, 130 + (96 * 0.05 if o["name"] == "TitleShadow" else 0)), (520, 120), (0.5, 0), (0.5, 0)))
@@ -371,7 +414,8 @@ save("Leaderboard", obj("Leaderboard", [stretch(), {
     # From below the tabs to the bottom edge; upright, nearly the full width.
     panel("Board", (0, 286), (1240, -314), (0.5, 0), (0.5, 0), amax=(0.5, 1), extra_comps=[
         portrait((0, 380), (-56, -408), (0, 0), (0.5, 0), amax=(1, 1))], children=[
-        obj("List", [rt((0, 0), (1, 1), (0.5, 0), (0, 24), (-48, -124))], [board_row()]),
+        player_bar(),
+        obj("List", [rt((0, 0), (1, 1), (0.5, 0), (0, 104), (-48, -204))], [board_row()]),
         label("Message", "正在加载…", 52, (0, -40), (900, 80), GREYTEXT),
         obj("Footer", [rt((0, 1), (1, 1), (0.5, 1), (0, -14), (-48, 80))], [
             obj("Offline", [rt((0, 0), (1, 1), (0, 0.5), (8, -2), (-360, 0)),
@@ -385,5 +429,6 @@ save("Leaderboard", obj("Leaderboard", [stretch(), {
             ]),
         ]),
     ]),
+    name_editor(),
 ]))
 print("templates written to", os.path.normpath(OUT))

@@ -350,6 +350,15 @@ def back_icon():
     c.save("Forward")
 
 
+def edit_icon():
+    """A pencil at a slant, for changing a name: body, a gap, the cap, and the tip."""
+    c = Canvas(96, 96)
+    c.layer(lambda x, y: sd_segment(x, y, 34, 62, 62, 34, 9), WHITE)
+    c.layer(lambda x, y: sd_segment(x, y, 68, 28, 74, 22, 9), WHITE)
+    c.layer(lambda x, y: sd_polygon(x, y, [(18, 78), (22, 60), (36, 74)]) - 1.0, WHITE)
+    c.save("Edit")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     panel()
@@ -374,6 +383,7 @@ def main():
     marks()
     row_bar()
     back_icon()
+    edit_icon()
     return 0
 
 

@@ -1,9 +1,13 @@
 // Checks that SDL mouse, finger, key, text and window events, built by hand
 // without a window, update what Input reports. Relies on GoogleTest, SDL2's event types.
+#include <SDL.h>
 #include <SDL_events.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/input/Input.h"
 
@@ -154,6 +158,44 @@ TEST_F(InputSdlEvents, TextArrivesAsUtf8ForOneFrame) {
   EXPECT_EQ(Input::inputString(), "h\xC3\xA9");
   NextFrame();
   EXPECT_EQ(Input::inputString(), "");
+}
+
+TEST_F(InputSdlEvents, CompositionShowsUntilTypedOrEntryEndsAndIsNotRecorded) {
+  std::vector<std::string> heard;
+  Input::SetRecorder([&](const engine::ScriptEvent& e) { heard.push_back(e.text); });
+  SDL_Event e{};
+  e.type = SDL_TEXTEDITING;
+  std::strcpy(e.edit.text, "ni");
+  Input::HandleSdlEvent(e);
+  NextFrame();
+  EXPECT_EQ(Input::compositionString(), "ni") << "a composition lasts across frames";
+  EXPECT_EQ(Input::inputString(), "");
+  e.type = SDL_TEXTINPUT;
+  std::strcpy(e.text.text, "你");
+  Input::HandleSdlEvent(e);
+  EXPECT_EQ(Input::compositionString(), "");
+  EXPECT_EQ(Input::inputString(), "你");
+  EXPECT_EQ(heard, std::vector<std::string>{"你"}) << "only the typed text is recorded";
+
+  e.type = SDL_TEXTEDITING;
+  std::strcpy(e.edit.text, "ha");
+  Input::HandleSdlEvent(e);
+  Input::SetTextEntry(false);
+  EXPECT_EQ(Input::compositionString(), "") << "a field that lost focus shows no composition";
+  Input::SetRecorder({});
+}
+
+// SDL's text input (and with it the system's input method) is on only while a field has focus.
+TEST_F(InputSdlEvents, TextEntryTurnsSdlTextInputOnAndOff) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+  SDL_StartTextInput();  // as SDL starts a desktop: on
+  for (const bool on : {false, true, true, false}) {
+    Input::SetTextEntry(on);
+    EXPECT_EQ(Input::textEntry(), on);
+    EXPECT_EQ(SDL_IsTextInputActive() == SDL_TRUE, on);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(InputSdlEvents, LosingFocusLetsGoOfEverything) {

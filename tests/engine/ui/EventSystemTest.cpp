@@ -2,6 +2,10 @@
 // Relies on the UI test scene and the content loader for a button template.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "UITestScene.h"
 #include "engine/content/Fields.h"
 #include "engine/content/ObjectLoader.h"
@@ -269,6 +273,143 @@ TEST_F(EventTest, InputFieldFocusTypingFilteringAndEndEdit) {
   EXPECT_FALSE(field.focused());
   EXPECT_TRUE(hint.enabled());
   EXPECT_EQ(ended, (std::vector<std::string>{"-7", ""}));
+}
+
+// One frame of typing each, as the app hands them over from the keyboard and input method.
+engine::TypingState Typed(std::string_view text) {
+  engine::TypingState t;
+  t.text = text;
+  return t;
+}
+engine::TypingState Composing(std::string_view text) {
+  engine::TypingState t;
+  t.composition = text;
+  t.compositionChanged = true;
+  return t;
+}
+engine::TypingState Backspace() {
+  engine::TypingState t;
+  t.backspace = true;
+  return t;
+}
+engine::TypingState Enter() {
+  engine::TypingState t;
+  t.submit = true;
+  return t;
+}
+engine::TypingState Escape() {
+  engine::TypingState t;
+  t.cancel = true;
+  return t;
+}
+
+TEST_F(EventTest, InputFieldTypingEditingKeysCompositionAndTheLengthCap) {
+  auto& box = Box("Name", nullptr, {0, 0}, {400, 80});
+  auto& field = box.gameObject().AddComponent<engine::InputField>();
+  auto& label = Element("Label", &box.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+                    .gameObject()
+                    .AddComponent<engine::Text>();
+  field.textComponent = &label;
+  Layout();
+  std::string log;
+  field.onSubmit.AddListener([&](const std::string& t) { log += "submit:" + t + " "; });
+  field.onEndEdit.AddListener([&](const std::string& t) { log += "end:" + t + " "; });
+  field.onCancel.AddListener([&] { log += "cancel "; });
+
+  const struct {
+    const char* what;
+    std::string before;
+    int limit;
+    std::vector<engine::TypingState> frames;
+    std::string text;
+    std::string shown;  // what the label shows afterwards
+    std::string events;
+  } cases[] = {
+      {"typing adds to the end", "Ac", 0, {Typed("e"), Typed(" 1")}, "Ace 1", "Ace 1|", ""},
+      {"backspace takes one character", "Ace", 0, {Backspace()}, "Ac", "Ac|", ""},
+      {"a multibyte character goes whole", "Ace疾", 0, {Backspace()}, "Ace", "Ace|", ""},
+      {"an emoji of four bytes goes whole", "Go🚁", 0, {Backspace()}, "Go", "Go|", ""},
+      {"backspace on nothing does nothing", "", 0, {Backspace(), Typed("A")}, "A", "A|", ""},
+      {"typed and then taken back in one frame",
+       "Ace",
+       0,
+       {[] {
+         engine::TypingState t = Typed("s");
+         t.backspace = true;
+         return t;
+       }()},
+       "Ace",
+       "Ace|",
+       ""},
+      {"the cap counts characters, not bytes",
+       "疾风疾",
+       4,
+       {Typed("风彩虹")},
+       "疾风疾风",
+       "疾风疾风|",
+       ""},
+      {"at the cap, backspace makes room",
+       "Wwww",
+       4,
+       {Typed("x"), Backspace(), Typed("y")},
+       "Wwwy",
+       "Wwwy|",
+       ""},
+      {"a composition shows but is not typed", "Ace", 0, {Composing("ni")}, "Ace", "Aceni|", ""},
+      {"the composed text arrives typed",
+       "",
+       0,
+       {Composing("ni"), Typed("你"), Composing("")},
+       "你",
+       "你|",
+       ""},
+      {"enter submits, then ends editing",
+       "Ace",
+       0,
+       {Enter()},
+       "Ace",
+       "Ace",
+       "submit:Ace end:Ace "},
+      {"a typed newline submits too", "Ac", 0, {Typed("e\n")}, "Ace", "Ace", "submit:Ace end:Ace "},
+      {"escape puts the text back and ends without end-edit",
+       "Ace",
+       0,
+       {Typed("xyz"), Composing("q"), Escape()},
+       "Ace",
+       "Ace",
+       "cancel "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    field.text = c.before;
+    field.characterLimit = c.limit;
+    log.clear();
+    Tap({960, 540});
+    ASSERT_TRUE(field.focused());
+    for (const engine::TypingState& frame : c.frames) {
+      engine::PointerState idle;
+      events.Process(scene, idle, frame);
+    }
+    EXPECT_EQ(field.text, c.text);
+    field.Refresh();
+    EXPECT_EQ(label.text, c.shown);
+    EXPECT_EQ(log, c.events);
+    events.ClearFocus();
+  }
+}
+
+TEST_F(EventTest, AnUnfocusedFieldTakesNoTypingAndNoKeys) {
+  auto& field =
+      Box("Name", nullptr, {0, 0}, {400, 80}).gameObject().AddComponent<engine::InputField>();
+  field.text = "Ace";
+  Layout();
+  bool heard = false;
+  field.onSubmit.AddListener([&](const std::string&) { heard = true; });
+  field.onCancel.AddListener([&] { heard = true; });
+  for (const engine::TypingState& frame : {Typed("x"), Backspace(), Enter(), Escape()})
+    events.Process(scene, engine::PointerState{}, frame);
+  EXPECT_EQ(field.text, "Ace");
+  EXPECT_FALSE(heard);
 }
 
 TEST(InputFieldFilter, ContentTypes) {
