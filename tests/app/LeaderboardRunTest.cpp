@@ -163,6 +163,42 @@ TEST_F(LeaderboardRunTest, ANameTheServerTakesIsShownAndARefusalSaysWhy) {
   }
 }
 
+TEST_F(LeaderboardRunTest, ARunSentButNotYetVerifiedShowsAsThePlayersPendingRow) {
+  TestWorld world(Options());
+  ASSERT_TRUE(world.started());
+  Finger finger(world);
+  LeaderboardService& board = *LeaderboardService::instance;
+  const int score = FlyToGameOver(world, finger);
+  Restart(world, finger);
+  ASSERT_TRUE(WaitFor(world, [&] { return board.counts().submitted == 1; }));
+  int changed = 0;
+  auto connection = board.pageChanged.Connect([&](LeaderboardPeriod) { ++changed; });
+  for (LeaderboardPeriod p : kLeaderboardPeriods) board.Refresh(p);
+  ASSERT_TRUE(WaitFor(world, [&] { return changed == 3; }));
+  for (LeaderboardPeriod p : kLeaderboardPeriods) {
+    const LeaderboardPage& page = board.page(p);
+    SCOPED_TRACE(std::string(LeaderboardPeriodName(p)));
+    EXPECT_TRUE(page.loaded);
+    EXPECT_FALSE(page.offline);
+    // The board's own row first (its score is higher), then the player's run waiting for
+    // its verdict, unranked.
+    ASSERT_EQ(page.top.size(), 2u);
+    EXPECT_EQ(page.top[0].name, "Ace");
+    EXPECT_FALSE(page.top[0].pending);
+    EXPECT_TRUE(page.top[1].pending);
+    EXPECT_TRUE(page.top[1].isPlayer);
+    EXPECT_EQ(page.top[1].rank, 0);
+    EXPECT_EQ(page.top[1].score, score);
+    EXPECT_EQ(page.top[1].name, "Pilot-4242");
+  }
+  // The server cannot be reached: the pages keep their rows, marked offline.
+  server_.SetReachable(false);
+  board.Refresh(LeaderboardPeriod::Day);
+  ASSERT_TRUE(WaitFor(world, [&] { return board.page(LeaderboardPeriod::Day).offline; }));
+  EXPECT_EQ(board.page(LeaderboardPeriod::Day).top.size(), 2u);
+  EXPECT_EQ(board.state(), LeaderboardService::State::Offline);
+}
+
 TEST_F(LeaderboardRunTest, AReplayOfARecordingSendsNothing) {
   nlohmann::json submission;
   {
