@@ -31,6 +31,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AsyncHttps.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
@@ -42,9 +43,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Localization.h"
+#include "game/GameManager.h"
 #include "game/RequiredResources.h"
 #include "game/RunDigest.h"
 #include "rules/SavedKeys.h"
+#include "services/LeaderboardService.h"
+#include "ui/UIManager.h"
 
 namespace aerolune {
 
@@ -378,12 +382,27 @@ int GameSession::Begin() {
        engine::Preferences::Instance().GetString(saved::kLanguage.name, saved::kLanguage.fallback),
        engine::PreferredLocales()},
       texts.languages()));
-  if (!options_.recordFile.empty() && !StartRecording(seed_)) {
+  // A run the leaderboard may receive is recorded from the start of the process, in memory.
+  if ((!options_.recordFile.empty() || SubmitsRuns()) && !StartRecording(seed_)) {
     return Fail(2);
   }
   if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(events_);
   scene_->Spawn(roots_);
   roots_ = {};
+  if (LeaderboardService* service = LeaderboardService::instance.Get();
+      service && service->isOn()) {
+    LeaderboardRuns::Context c;
+    c.replaying = !options_.inputFile.empty();
+    c.autopilot = options_.autopilot;
+    c.development = engine::Settings::Instance().GetBool("development", false);
+    c.recorder = SubmitsRuns() ? recorder_.get() : nullptr;
+    c.openScreen = [] {
+      const GameManager* gm = GameManager::instance.Get();
+      if (UIManager* ui = gm ? engine::RefCast<UIManager>(gm->uiManager).Get() : nullptr)
+        ui->OpenLeaderboard();
+    };
+    leaderboardRuns_ = std::make_unique<LeaderboardRuns>(std::move(c));
+  }
   return 0;
 }
 
@@ -415,11 +434,14 @@ bool GameSession::Frame(float dt, bool clampDt) {
   engine::Input::ApplyScript(frame_);
   if (!backend_->PumpEvents(*scene_)) return false;
   if (autopilot_) autopilot_->Feed(*scene_);
+  if (inputSource_) inputSource_(frame_);
   if (auto paused = engine::Input::scriptedPause()) {
     engine::Audio::SetPaused(*paused);
     scene_->BroadcastApplicationPause(*paused);
   }
   if (engine::Input::quitRequested()) return false;
+  // Answers of the background requests reach their callbacks on this thread, before the frame.
+  engine::AsyncHttps::Instance().Poll();
   scene_->Frame(dt, false);
   backend_->Render(*scene_);
   for (const Screenshot& shot : options_.screenshots) {
@@ -434,6 +456,7 @@ bool GameSession::Frame(float dt, bool clampDt) {
   const bool same = CheckDigest();
   if (recorder_) recorder_->EndFrame();
   ++frame_;
+  if (leaderboardRuns_) leaderboardRuns_->FrameEnded(frame_);
   return same;
 }
 
@@ -470,6 +493,7 @@ void GameSession::Stop() {
     // The state the run ends in, before the quit notices save anything.
     const std::string state = RunDigest();
     if (recorder_ && !recorder_->Finish(frame_, state)) outputFailed_ = true;
+    if (leaderboardRuns_) leaderboardRuns_->Quit();
     const engine::ScriptEvent* end = engine::Input::script().end();
     if (end && !diverged_ && frame_ == end->frame) {
       if (end->path == state)
@@ -499,6 +523,7 @@ void GameSession::TearDown() {
   engine::Resources::ClearCache();
   engine::Audio::Close();
   backend_.reset();
+  leaderboardRuns_.reset();
   recorder_.reset();
   autopilot_.reset();
   if (ownsClock_) engine::WallClock::SetInstance(nullptr);
@@ -511,6 +536,13 @@ void GameSession::TearDown() {
       settings.ClearOverride(it->first);
   }
   priorSettings_.clear();
+}
+
+bool GameSession::SubmitsRuns() const {
+  const auto& settings = engine::Settings::Instance();
+  return !settings.GetString(LeaderboardService::kServerSetting, "").empty() &&
+         !LeaderboardRuns::WhyNotSubmitted(!options_.inputFile.empty(), options_.autopilot,
+                                           settings.GetBool("development", false));
 }
 
 const std::string& GameSession::Fingerprint() {
@@ -554,7 +586,8 @@ bool GameSession::StartRecording(uint64_t seed) {
         options_.recordFile,
         RecordingHeader(Fingerprint(), seed, backend_->width(), backend_->height(), startMs, offset,
                         engine::LocalAdNetwork::Current() != nullptr,
-                        engine::Preferences::Instance()));
+                        engine::Preferences::Instance()),
+        SubmitsRuns());
   } catch (const std::exception& e) {
     engine::Log::Error(e.what());
     return false;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
+#include "app/LeaderboardRuns.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/platform/Backend.h"
@@ -54,6 +56,11 @@ class GameSession {
   // (the frame and both states are logged).
   bool diverged() const { return diverged_; }
 
+  // Another pilot, called each frame where the autopilot feeds the input layer (after the
+  // script's events), with the frame's number: tests fly through it as a player's fingers
+  // would, so a recording of the flight replays it.
+  void SetInputSource(std::function<void(int frame)> source) { inputSource_ = std::move(source); }
+
   engine::Scene& scene() { return *scene_; }
   engine::Backend& backend() { return *backend_; }
   engine::EventSystem& events() { return events_; }
@@ -74,6 +81,8 @@ class GameSession {
   // The wall clock of a recorded or replayed run, and the recorder; false when the
   // recording cannot be written.
   bool StartRecording(uint64_t seed);
+  // Whether the leaderboard service will be on and may send this process's runs.
+  bool SubmitsRuns() const;
   // A start that failed: undoes what it set up (see TearDown) and returns the status, so a
   // later session in the same process starts clean.
   int Fail(int status);
@@ -96,6 +105,8 @@ class GameSession {
   std::shared_ptr<engine::LogSink> logFile_;
   std::unique_ptr<engine::InputRecorder> recorder_;
   std::unique_ptr<Autopilot> autopilot_;
+  std::unique_ptr<LeaderboardRuns> leaderboardRuns_;
+  std::function<void(int)> inputSource_;
   bool ownsClock_ = false;
   // The settings this session set over the command line's and the script's, with what each
   // key held before (nothing, or another override), to put back when it ends.

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Localization.h"
+#include "rules/SavedKeys.h"
 
 namespace aerolune {
 
@@ -175,8 +176,10 @@ engine::ScriptHeader RecordingHeader(const std::string& fingerprint, uint64_t se
       {{"development", settings.GetBool("development", false) ? "true" : "false"}, 0});
   // The language came from the device or the player's choice; a replay elsewhere shows the same.
   h.settings.push_back({{"ui.language", engine::Localization::Instance().language()}, 0});
+  // The leaderboard's entries hold the player's credentials and play no part in a run.
   for (const auto& row : store.Rows())
-    h.preferences.push_back({{row.key, row.intValue, row.textValue}, 0});
+    if (!saved::IsLeaderboardKey(row.key.c_str()))
+      h.preferences.push_back({{row.key, row.intValue, row.textValue}, 0});
   return h;
 }
 

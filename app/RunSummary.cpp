@@ -8,6 +8,7 @@
 #include "engine/ui/Localization.h"
 #include "game/GameManager.h"
 #include "game/PlayerController.h"
+#include "services/LeaderboardService.h"
 #include "services/SendMsgAndroidUtil.h"
 #include "services/ThirdPartyHelper.h"
 #include "ui/UIManager.h"
@@ -53,6 +54,13 @@ void AddRunSummary(nlohmann::json& summary) {
                          {"rate_us_session_delay", parse->rateUsSessionDelay()},
                          {"rate_us_initial_delay", parse->rateUsInitialDelay()},
                          {"rate_us_interval_delay", parse->rateUsIntervalDelay()}};
+  }
+  if (const LeaderboardService* board = LeaderboardService::instance.Get()) {
+    const LeaderboardService::Counts n = board->counts();
+    summary["leaderboard"] = {{"state", LeaderboardService::StateName(board->state())},
+                              {"submitted", n.submitted},
+                              {"queued", n.queued},
+                              {"failed", n.failed}};
   }
   const UIManager* ui = gm ? engine::RefCast<UIManager>(gm->uiManager).Get() : nullptr;
   if (ui) {

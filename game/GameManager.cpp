@@ -69,6 +69,7 @@ void GameManager::Awake() {
     return;
   }
   instance = this;
+  sessionSeed_ = engine::Random::Shared().seed();
   SendMsgAndroidUtil::ClickOpenUIBtn("Logo", true);
 
   LoadCatalog();
@@ -149,6 +150,13 @@ float GameManager::InterstitialInitialDelay() const {
 }
 
 void GameManager::StartGame() {
+  // Before anything of the run draws from the shared source. The first run starts from the
+  // process's own seed (as --seed names it), each later one from a seed derived from it.
+  runSeed = runsStarted == 0
+                ? sessionSeed_
+                : engine::Random::Derive(sessionSeed_, static_cast<uint64_t>(runsStarted));
+  ++runsStarted;
+  engine::Random::Shared().Seed(runSeed);
   SendMsgAndroidUtil::ClickOpenUIBtn("StartGame", true);
   AudioManager* audio = AudioManager::instance.Get();
   if (audio && !audio->mute) audio->PlaySoundFX(audio->startSound, 1.0f);
@@ -164,6 +172,7 @@ void GameManager::StartGame() {
   streakRules.Break();
   playing = true;
   code = HiddenGemCounter::RunStarted(code);
+  runStarted.Emit();
 }
 
 engine::GameObject* GameManager::LoadHelicopter() {
@@ -186,6 +195,7 @@ void GameManager::GameOver() {
   playerController = nullptr;
   StopAllRoutines();
   playing = false;
+  runOver.Emit();
 }
 
 void GameManager::Revive() {
@@ -198,10 +208,12 @@ void GameManager::Revive() {
   if (cameraManager && playerController) cameraManager->setTarget(&playerController->gameObject());
   if (AudioManager::instance) AudioManager::instance->PlayCopter();
   playing = true;
+  runRevived.Emit();
 }
 
 void GameManager::RestartGame() {
   SendMsgAndroidUtil::ClickOpenUIBtn("RestartGame", true);
+  runRestarted.Emit();
   if (uiManager) uiManager->RestartGame();
   if (stageManager) stageManager->RestartGame();
   currentHue = ColourCycle::kStartHue;

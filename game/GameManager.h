@@ -95,6 +95,20 @@ class GameManager : public engine::Behaviour {
   // the screens hold its praise and score jump until the helicopter crosses this plane.
   std::optional<float> passPlaneX;
 
+  // The seed the game's random source restarts from when a run starts (the process's seed for
+  // the first run, then one derived from it and the run's number), so a run does not depend on
+  // how long the menu or the runs before it drew; and how many runs this process has started.
+  uint64_t runSeed = 0;
+  int runsStarted = 0;
+
+  // A run's moments, for what follows runs from outside (the leaderboard's submissions):
+  // started (set up), over (the game-over screen), revived (the run goes on), restarted (it
+  // is over for good).
+  engine::Signal<> runStarted;
+  engine::Signal<> runOver;
+  engine::Signal<> runRevived;
+  engine::Signal<> runRestarted;
+
   // Ring outcomes over the whole process, for the run summary.
   int centrePasses = 0;
   int outerPasses = 0;
@@ -187,6 +201,8 @@ class GameManager : public engine::Behaviour {
   static constexpr const char* kPreviewPath = "RenderTextures/PreviewRender";
 
  private:
+  // The process's seed, as the game's random source had it when this manager was created.
+  uint64_t sessionSeed_ = 0;
   engine::Routine Blending();
   // The remote configuration's initial delay, or its built-in value without a service hub.
   float InterstitialInitialDelay() const;

@@ -43,6 +43,28 @@ inline constexpr TextKey kLanguage{"Language", ""};
 inline constexpr TextKey kRateStamp{"sysString", "-1"};
 inline constexpr IntKey kMute{"Mute", 0};  // 1 when sound is muted
 
+// The online leaderboard's own entries. The first two are the player's credentials with the
+// server, so no recording or log ever carries them (see IsLeaderboardKey).
+inline constexpr TextKey kLeaderboardId{"LeaderboardId", ""};            // the anonymous sign-in id
+inline constexpr TextKey kLeaderboardSession{"LeaderboardSession", ""};  // the session token
+inline constexpr TextKey kLeaderboardName{"LeaderboardName", ""};        // the name the board shows
+inline constexpr TextKey kLeaderboardQueue{"LeaderboardQueue", ""};      // runs waiting to be sent
+// A stored queue that could not be read, kept as it was rather than overwritten.
+inline constexpr TextKey kLeaderboardQueueUnread{"LeaderboardQueueUnread", ""};
+
+// Whether key is one of the leaderboard's entries: they belong to the service, not to a run,
+// and stay out of recordings.
+constexpr bool IsLeaderboardKey(const char* key) {
+  for (const TextKey& k : {kLeaderboardId, kLeaderboardSession, kLeaderboardName, kLeaderboardQueue,
+                           kLeaderboardQueueUnread}) {
+    const char* a = k.name;
+    const char* b = key;
+    while (*a && *a == *b) ++a, ++b;
+    if (*a == *b) return true;
+  }
+  return false;
+}
+
 }  // namespace saved
 
 }  // namespace aerolune

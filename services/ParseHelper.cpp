@@ -44,6 +44,15 @@ std::optional<ParseHelper::ConfigRequest> ParseHelper::BuildConfigRequest() {
 }
 
 void ParseHelper::RequestParseConfig() {
+  // A replayed run takes the configuration its recording says applied, as if the server had
+  // answered with it: the replay must not depend on what a server says today.
+  if (const std::string recorded = engine::Settings::Instance().GetString(kRecordedSetting, "");
+      !recorded.empty()) {
+    engine::Preferences::Instance().SetString(kPreferenceKey, recorded);
+    Apply(recorded);
+    engine::Log::Info("ParseHelper: the recorded configuration applied");
+    return;
+  }
   const std::optional<ConfigRequest> request = BuildConfigRequest();
   if (!request) {
     ApplyFallback("no configuration server is set");
@@ -66,7 +75,7 @@ void ParseHelper::RequestParseConfig() {
     return;
   }
   engine::Preferences::Instance().SetString(kPreferenceKey, *text);
-  config_.Apply(*text);
+  Apply(*text);
   const std::string& url = request->url;
   engine::Log::Infof("ParseHelper: configuration from {} applied",
                      url.substr(0, url.size() - std::char_traits<char>::length(kConfigPath)));
@@ -79,8 +88,13 @@ float ParseHelper::SendRateUsDelay(bool shown) const {
 void ParseHelper::ApplyFallback(const std::string& reason) {
   // Never shown to the player: the game simply runs on the last known values.
   engine::Log::Infof("ParseHelper: {}; using the stored configuration", reason);
-  config_.Apply(engine::Preferences::Instance().GetString(kPreferenceKey,
-                                                          std::string(RemoteConfig::kBuiltInText)));
+  Apply(engine::Preferences::Instance().GetString(kPreferenceKey,
+                                                  std::string(RemoteConfig::kBuiltInText)));
+}
+
+void ParseHelper::Apply(const std::string& text) {
+  config_.Apply(text);
+  appliedTexts_.push_back(text);
 }
 
 }  // namespace aerolune

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/platform/HttpsClient.h"
@@ -18,6 +19,8 @@ class ParseHelper : public engine::Behaviour {
   static constexpr const char* kPreferenceKey = saved::kParseConfig.name;
   static constexpr const char* kConfigPath = "/aerolune/config";
   static constexpr const char* kAppIdHeader = "X-Parse-Application-Id";
+  // A configuration text applied in place of every fetch (a replayed recording carries it).
+  static constexpr const char* kRecordedSetting = "config.recorded";
   // A resume later than this after the pause fetches again.
   static constexpr double kRefetchAfterHours = 2.0;
 
@@ -30,6 +33,8 @@ class ParseHelper : public engine::Behaviour {
   float rateUsInitialDelay() const { return config_.rateUsInitialDelay; }
   float rateUsIntervalDelay() const { return config_.rateUsIntervalDelay; }
   const RemoteConfig& config() const { return config_; }
+  // Every configuration text applied since creation, in order (each applies over the last).
+  const std::vector<std::string>& appliedTexts() const { return appliedTexts_; }
 
   // Blocks until the answer is applied or the fallback is. The server is the setting
   // config.server (empty: no request at all), the id the setting config.appId.
@@ -53,8 +58,10 @@ class ParseHelper : public engine::Behaviour {
 
  private:
   void ApplyFallback(const std::string& reason);
+  void Apply(const std::string& text);
 
   RemoteConfig config_;
+  std::vector<std::string> appliedTexts_;
   engine::WallClock::TimePoint timePaused_{};
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/content/Fields.h"
 #include "services/AdHelper.h"
+#include "services/LeaderboardService.h"
 #include "services/ParseHelper.h"
 #include "services/ReciveAndroidMsgUtil.h"
 #include "services/SendMsgAndroidUtil.h"
@@ -15,6 +16,7 @@ void RegisterServiceComponents() {
   engine::RegisterComponent<ThirdPartyHelper>("ThirdPartyHelper");
   engine::RegisterComponent<AdHelper>("AdHelper");
   engine::RegisterComponent<ParseHelper>("ParseHelper");
+  engine::RegisterComponent<LeaderboardService>("LeaderboardService");
   engine::RegisterComponent<SendMsgAndroidUtil>("SendMsgAndroidUtil");
   engine::RegisterComponent<ReciveAndroidMsgUtil>("ReciveAndroidMsgUtil");
 }

@@ -35,7 +35,7 @@ std::string LeaderboardFeed::PlayerName() const {
 
 void LeaderboardFeed::SetName(std::string name, std::function<void(NameAnswer)> done) {
   LeaderboardService* service = LeaderboardService::instance.Get();
-  if (!service || !service->enabled()) {
+  if (!service || !service->isOn()) {
     done({NameAnswer::Kind::Unreachable, {}});
     return;
   }
@@ -45,8 +45,7 @@ void LeaderboardFeed::SetName(std::string name, std::function<void(NameAnswer)> 
   service->SetName(std::move(name), [asked, done = std::move(done)](std::string refusal) {
     if (refusal.empty()) {
       done({NameAnswer::Kind::Taken, {}});
-    } else if (!asked || !asked->enabled() ||
-               asked->state() == LeaderboardService::State::Offline) {
+    } else if (!asked || !asked->isOn() || asked->state() == LeaderboardService::State::Offline) {
       done({NameAnswer::Kind::Unreachable, {}});
     } else {
       done({NameAnswer::Kind::Refused, std::move(refusal)});

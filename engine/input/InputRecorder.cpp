@@ -15,12 +15,26 @@
 
 namespace engine {
 
-InputRecorder::InputRecorder(const std::string& path, const ScriptHeader& header) : path_(path) {
+namespace {
+constexpr const char* kFirstLine = "# Recorded input: replay it with --input\n";
+}
+
+InputRecorder::InputRecorder(const std::string& path, const ScriptHeader& header)
+    : InputRecorder(path, header, false) {}
+
+InputRecorder::InputRecorder(const std::string& path, const ScriptHeader& header, bool keepInMemory)
+    : path_(path), header_(header), keepInMemory_(keepInMemory) {
+  if (path.empty()) {
+    keepInMemory_ = true;
+    headerWritten_ = true;
+    Input::SetRecorder([this](const ScriptEvent& e) { Write(e); });
+    return;
+  }
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0)
     throw std::runtime_error(
         fmt::format("{}: cannot write the recording: {}", path, std::strerror(errno)));
-  pending_ = "# Recorded input: replay it with --input\n" + InputScript::Format(header);
+  pending_ = kFirstLine + InputScript::Format(header);
   Flush();
   if (failed_) {
     ::close(fd_);
@@ -45,6 +59,12 @@ void InputRecorder::Write(const ScriptEvent& event) {
 }
 
 void InputRecorder::Flush() {
+  // The header is the memory copy's to write when it is asked for.
+  if (keepInMemory_ && headerWritten_) kept_ += pending_;
+  if (fd_ < 0) {
+    pending_.clear();
+    return;
+  }
   size_t done = 0;
   while (!failed_ && done < pending_.size()) {
     const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
@@ -81,6 +101,16 @@ void InputRecorder::Digest(int frame, const std::string& state) {
 
 void InputRecorder::EndFrame() {
   if (!finished_) Flush();
+}
+
+std::string InputRecorder::TextEndingAt(const ScriptHeader& header, int frame,
+                                        const std::string& state) const {
+  if (!keepInMemory_) return "";
+  ScriptEvent e;
+  e.frame = frame;
+  e.action = ScriptAction::End;
+  e.path = state.empty() ? "-" : state;
+  return kFirstLine + InputScript::Format(header) + kept_ + InputScript::Format(e) + "\n";
 }
 
 bool InputRecorder::Finish(int frame, const std::string& state) {

@@ -3,6 +3,8 @@
 // game's state digests and the end line. Each frame reaches the file whole,
 // in one write as the frame ends, so a crash or a killed process keeps the
 // run up to its last frame.
+// A recorder may also keep the lines in memory (or only there, without a file), so that a run
+// can be handed on as a whole recording while the game goes on.
 // Relies on Input's recorder hook and InputScript's line forms.
 #pragma once
 
@@ -18,6 +20,8 @@ class InputRecorder {
   // "path: cannot write the recording: reason" when the file cannot be opened or refuses
   // its header (a full disk, /dev/full is found out before the run, not after).
   InputRecorder(const std::string& path, const ScriptHeader& header);
+  // Keeps every line in memory; with an empty path only there, and nothing can fail.
+  InputRecorder(const std::string& path, const ScriptHeader& header, bool keepInMemory);
   ~InputRecorder();
   InputRecorder(const InputRecorder&) = delete;
   InputRecorder& operator=(const InputRecorder&) = delete;
@@ -34,6 +38,12 @@ class InputRecorder {
   // a recording that lies.
   bool Finish(int frame, const std::string& state);
 
+  // The recording so far as a whole script, its header as given (so lines learnt during the
+  // run can join it) and ending, like Finish, before frame in state. Empty unless kept in
+  // memory. The recorder itself goes on.
+  std::string TextEndingAt(const ScriptHeader& header, int frame, const std::string& state) const;
+  const ScriptHeader& header() const { return header_; }
+
   // A write failed (the reason was logged once); the file holds what came before.
   bool failed() const { return failed_; }
 
@@ -42,6 +52,9 @@ class InputRecorder {
   void Flush();
 
   std::string path_;
+  ScriptHeader header_;
+  bool keepInMemory_ = false;
+  std::string kept_;  // every line after the header, as the frames ended
   int fd_ = -1;
   std::string pending_;  // the current frame's lines
   bool finished_ = false;

@@ -13,7 +13,7 @@ namespace engine {
 // libraries, and a seed must replay the same corridor everywhere.
 class Random {
  public:
-  explicit Random(std::uint64_t seed) : engine_(seed) {}
+  explicit Random(std::uint64_t seed) : engine_(seed), seed_(seed) {}
 
   // The game's random source, one of the engine's documented singletons; the
   // app seeds it from --seed (or the clock) so a run can be replayed.
@@ -23,7 +23,21 @@ class Random {
   }
 
   // Restarts the sequence as if newly constructed with this seed.
-  void Seed(std::uint64_t seed) { engine_.seed(seed); }
+  void Seed(std::uint64_t seed) {
+    engine_.seed(seed);
+    seed_ = seed;
+  }
+  // The seed the sequence last started from.
+  std::uint64_t seed() const { return seed_; }
+
+  // A seed of its own for stream number `stream` of `seed` (SplitMix64 of the pair): the same
+  // pair gives the same seed everywhere, neighbouring streams unrelated ones.
+  static std::uint64_t Derive(std::uint64_t seed, std::uint64_t stream) {
+    std::uint64_t z = seed + (stream + 1) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
 
   // 64 raw bits, for callers that derive their own values.
   std::uint64_t Next() { return engine_(); }
@@ -41,6 +55,7 @@ class Random {
   std::uint64_t Below(std::uint64_t span);
 
   std::mt19937_64 engine_;
+  std::uint64_t seed_;
 };
 
 }  // namespace engine

@@ -13,6 +13,9 @@ namespace {
 struct Pending {
   std::string url;
   std::function<void()> done;
+  // Set for a request of AsyncHttps: the answer goes here instead of the store by URL.
+  const void* owner = nullptr;
+  std::function<void(HttpResponse)> answer;
 };
 
 std::map<int, Pending>& PendingFetches() {
@@ -30,9 +33,11 @@ std::map<std::string, HttpResponse>& Answers() {
 // being cut; a redirect is not followed and comes back as an error.
 // clang-format off
 EM_JS(void, aerolune_start_fetch, (int id, const char* url, const char* headersJson,
-                                   double connectMs, double totalMs, double maxBytes), {
+                                   const char* body, double connectMs, double totalMs,
+                                   double maxBytes), {
   const address = UTF8ToString(url);
   const headers = JSON.parse(UTF8ToString(headersJson));
+  const payload = body ? UTF8ToString(body) : null;
   const finish = (status, body, error) => {
     const bodyPtr = allocateUTF8(body);
     const errorPtr = allocateUTF8(error);
@@ -46,8 +51,10 @@ EM_JS(void, aerolune_start_fetch, (int id, const char* url, const char* headersJ
   const connectTimer = setTimeout(() => abortFor("no answer within the connect time-out"), connectMs);
   const totalTimer = setTimeout(() => abortFor("no whole answer within the time-out"), totalMs);
   (async () => {
-    const response = await fetch(address, {headers, redirect: "manual", cache: "no-store",
-                                           credentials: "omit", signal: controller.signal});
+    const init = {headers, redirect: "manual", cache: "no-store", credentials: "omit",
+                  signal: controller.signal};
+    if (payload !== null) { init.method = "POST"; init.body = payload; }
+    const response = await fetch(address, init);
     clearTimeout(connectTimer);
     if (response.type === "opaqueredirect") throw new Error("a redirect, which is not followed");
     const reader = response.body.getReader();
@@ -79,9 +86,52 @@ EM_JS(void, aerolune_start_fetch, (int id, const char* url, const char* headersJ
 
 }  // namespace
 
+namespace {
+
+int NextId() {
+  static int nextId = 1;
+  return nextId++;
+}
+
+// Why url is not fetched at all, or "".
+std::string Refusal(const std::string& url) {
+  if (url.rfind("https://", 0) != 0) return "only https:// addresses are fetched";
+  const std::string authority = url.substr(8, url.find_first_of("/?#", 8) - 8);
+  if (authority.find('@') != std::string::npos)
+    return "the address carries a user name or password, which is never sent";
+  return "";
+}
+
+}  // namespace
+
+void BrowserFetchClient::Request(const void* owner, const HttpRequest& request,
+                                 std::function<void(HttpResponse)> answer) {
+  if (const std::string why = Refusal(request.url); !why.empty()) {
+    answer(HttpResponse{0, "", why});
+    return;
+  }
+  const HttpsOptions o = HttpsOptions::FromSettings();
+  nlohmann::json h = nlohmann::json::object();
+  for (const auto& [name, value] : request.headers) h[name] = value;
+  const int id = NextId();
+  Pending p;
+  p.url = request.url;
+  p.owner = owner;
+  p.answer = std::move(answer);
+  PendingFetches()[id] = std::move(p);
+  aerolune_start_fetch(id, request.url.c_str(), h.dump().c_str(),
+                       request.post ? request.body.c_str() : nullptr,
+                       o.connectTimeoutSeconds * 1000.0, o.totalTimeoutSeconds * 1000.0,
+                       static_cast<double>(o.maxBodyBytes));
+}
+
+void BrowserFetchClient::Forget(const void* owner) {
+  for (auto& [id, p] : PendingFetches())
+    if (p.owner == owner) p.answer = nullptr;
+}
+
 void BrowserFetchClient::Prefetch(const std::string& url, const HttpHeaders& headers,
                                   std::function<void()> done) {
-  static int nextId = 1;
   if (url.rfind("https://", 0) != 0) {
     Answers()[url] = HttpResponse{0, "", "only https:// addresses are fetched"};
     done();
@@ -99,9 +149,9 @@ void BrowserFetchClient::Prefetch(const std::string& url, const HttpHeaders& hea
   const HttpsOptions o = HttpsOptions::FromSettings();
   nlohmann::json h = nlohmann::json::object();
   for (const auto& [name, value] : headers) h[name] = value;
-  const int id = nextId++;
-  PendingFetches()[id] = Pending{url, std::move(done)};
-  aerolune_start_fetch(id, url.c_str(), h.dump().c_str(), o.connectTimeoutSeconds * 1000.0,
+  const int id = NextId();
+  PendingFetches()[id] = Pending{url, std::move(done), nullptr, nullptr};
+  aerolune_start_fetch(id, url.c_str(), h.dump().c_str(), nullptr, o.connectTimeoutSeconds * 1000.0,
                        o.totalTimeoutSeconds * 1000.0, static_cast<double>(o.maxBodyBytes));
 }
 
@@ -122,6 +172,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void aerolune_fetch_done(int id, int status, con
   if (it == pending.end()) return;
   engine::Pending p = std::move(it->second);
   pending.erase(it);
+  if (p.owner) {
+    if (p.answer)
+      p.answer(engine::HttpResponse{status, std::string(body, static_cast<size_t>(length)), error});
+    return;
+  }
   engine::Answers()[p.url] =
       engine::HttpResponse{status, std::string(body, static_cast<size_t>(length)), error};
   if (p.done) p.done();

@@ -19,6 +19,12 @@ class BrowserFetchClient : public HttpsClient {
   static void Prefetch(const std::string& url, const HttpHeaders& headers,
                        std::function<void()> done);
 
+  // A GET or POST through fetch whose answer goes to answer (once), for AsyncHttps: owner
+  // names the queue it belongs to, so Forget(owner) drops the answers of one that went.
+  static void Request(const void* owner, const HttpRequest& request,
+                      std::function<void(HttpResponse)> answer);
+  static void Forget(const void* owner);
+
   // The answer fetched ahead for url, or an error saying there is none.
   HttpResponse Get(const std::string& url, const HttpHeaders& headers) override;
 };

@@ -49,6 +49,12 @@ HttpsOptions HttpsOptions::FromSettings() {
   return o;
 }
 
+HttpResponse HttpsClient::Post(const std::string&, const HttpHeaders&, const std::string&) {
+  HttpResponse r;
+  r.error = "this HTTPS client sends no POST";
+  return r;
+}
+
 HttpsClient& HttpsClient::Instance() {
   return Slot().Get([] { return std::make_unique<DefaultHttpsClient>(); });
 }

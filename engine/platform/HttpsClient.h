@@ -22,6 +22,15 @@ struct HttpResponse {
   bool Succeeded() const { return error.empty() && status >= 200 && status <= 299; }
 };
 
+// One request as the asynchronous client queues it: a GET when body is empty and post is
+// false, else a POST of body.
+struct HttpRequest {
+  std::string url;
+  HttpHeaders headers;
+  bool post = false;
+  std::string body;
+};
+
 // Limits and trust for one client. Verification of the peer's chain and host name is not an
 // option: it is always on.
 struct HttpsOptions {
@@ -50,6 +59,10 @@ class HttpsClient {
   // A blocking GET of an https:// address with exactly these extra headers. Redirects are
   // never followed: a 3xx comes back as it is.
   virtual HttpResponse Get(const std::string& url, const HttpHeaders& headers) = 0;
+  // A blocking POST of body with these headers (the caller names its Content-Type). A client
+  // that cannot send one (the browser's, which never blocks) answers with an error.
+  virtual HttpResponse Post(const std::string& url, const HttpHeaders& headers,
+                            const std::string& body);
 
   // The client the game uses, a documented singleton: by default a libcurl client that reads
   // its options from the settings at every request. Replace it only while no request runs.

@@ -1,4 +1,4 @@
-// One blocking HTTPS GET on libcurl: limits, trust, body cap and error texts.
+// One blocking HTTPS GET or POST on libcurl: limits, trust, body cap and error texts.
 // Relies on libcurl's OpenSSL back end, whose SSL_CTX hook lets an extra CA join the system store.
 #include "engine/platform/HttpsCurlClient.h"
 
@@ -126,6 +126,16 @@ bool HasCredentials(const std::string& url) {
 }  // namespace
 
 HttpResponse HttpsCurlClient::Get(const std::string& url, const HttpHeaders& headers) {
+  return Transfer(url, headers, nullptr);
+}
+
+HttpResponse HttpsCurlClient::Post(const std::string& url, const HttpHeaders& headers,
+                                   const std::string& body) {
+  return Transfer(url, headers, &body);
+}
+
+HttpResponse HttpsCurlClient::Transfer(const std::string& url, const HttpHeaders& headers,
+                                       const std::string* body) {
   const HttpsOptions options = fixed_ ? *fixed_ : HttpsOptions::FromSettings();
   if (url.rfind("https://", 0) != 0) return Failure("only https:// addresses are fetched");
   // libcurl would send user:password@ from the address as Basic authorization, and the
@@ -153,6 +163,13 @@ HttpResponse HttpsCurlClient::Get(const std::string& url, const HttpHeaders& hea
   // headers (and Host) go out.
   std::unique_ptr<curl_slist, ListCloser> list(lib->SlistAppend(nullptr, "Accept:"),
                                                ListCloser{lib});
+  // A large body would otherwise wait a second for a "100 Continue" nginx never sends.
+  if (body) {
+    curl_slist* grown = lib->SlistAppend(list.get(), "Expect:");
+    if (!grown) return Failure("out of memory for the request headers");
+    list.release();
+    list.reset(grown);
+  }
   for (const auto& [name, value] : headers) {
     if (name.empty() || HasLineBreak(name) || HasLineBreak(value) ||
         name.find(':') != std::string::npos)
@@ -173,7 +190,14 @@ HttpResponse HttpsCurlClient::Get(const std::string& url, const HttpHeaders& hea
   OptionSetter set(*lib, c);
   set.Set(CURLOPT_URL, "CURLOPT_URL", url.c_str());
   set.Set(CURLOPT_PROTOCOLS_STR, "CURLOPT_PROTOCOLS_STR", "https");
-  set.Set(CURLOPT_HTTPGET, "CURLOPT_HTTPGET", 1L);
+  if (body) {
+    set.Set(CURLOPT_POST, "CURLOPT_POST", 1L);
+    set.Set(CURLOPT_POSTFIELDSIZE_LARGE, "CURLOPT_POSTFIELDSIZE_LARGE",
+            static_cast<curl_off_t>(body->size()));
+    set.Set(CURLOPT_POSTFIELDS, "CURLOPT_POSTFIELDS", body->data());
+  } else {
+    set.Set(CURLOPT_HTTPGET, "CURLOPT_HTTPGET", 1L);
+  }
   set.Set(CURLOPT_HTTP_VERSION, "CURLOPT_HTTP_VERSION", static_cast<long>(CURL_HTTP_VERSION_1_1));
   set.Set(CURLOPT_FOLLOWLOCATION, "CURLOPT_FOLLOWLOCATION", 0L);
   set.Set(CURLOPT_SSL_VERIFYPEER, "CURLOPT_SSL_VERIFYPEER", 1L);

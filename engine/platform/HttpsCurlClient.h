@@ -1,5 +1,6 @@
-// The real HTTPS client: one blocking libcurl transfer per request, verified with OpenSSL.
-// Relies on libcurl (OpenSSL flavour) and the system CA store, plus an optional extra CA file.
+// The real HTTPS client: one blocking libcurl transfer (GET or POST) per request, verified with
+// OpenSSL. Relies on libcurl (OpenSSL flavour) and the system CA store, plus an optional extra CA
+// file.
 #pragma once
 
 #include <optional>
@@ -17,8 +18,14 @@ class HttpsCurlClient : public HttpsClient {
   explicit HttpsCurlClient(HttpsOptions options) : fixed_(std::move(options)) {}
 
   HttpResponse Get(const std::string& url, const HttpHeaders& headers) override;
+  HttpResponse Post(const std::string& url, const HttpHeaders& headers,
+                    const std::string& body) override;
 
  private:
+  // body null: a GET.
+  HttpResponse Transfer(const std::string& url, const HttpHeaders& headers,
+                        const std::string* body);
+
   std::optional<HttpsOptions> fixed_;
 };
 

@@ -251,10 +251,11 @@ TEST_F(DiskAudioTest, MusicRotorCrossFadesAndCrashSoundAsPlayed) {
   const Script script;
   { std::ofstream(dir / "input.txt") << script.Text(); }
   const fs::path raw = dir / "output.raw", summaryPath = dir / "summary.json";
-  // A small window keeps a software renderer ahead of the frame rate.
+  // A small window keeps a software renderer ahead of the frame rate. Seed 48's first corridor
+  // leaves the script's flight clear of the walls until the crash it plans.
   const std::string log =
       RunGame("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string(),
-              "--window 320x180 --dt " + std::to_string(kDt) + " --seed 3 --frames " +
+              "--window 320x180 --dt " + std::to_string(kDt) + " --seed 48 --frames " +
                   std::to_string(script.frames) + " --input " + (dir / "input.txt").string() +
                   " --data-dir " + (dir / "data").string() + " --summary " + summaryPath.string());
   if (log.find("No window could open") != std::string::npos)

@@ -46,6 +46,28 @@ TEST_F(HttpsCurlClientTest, SendsAPlainGetWithOnlyTheCallersHeaders) {
   EXPECT_EQ(head.find("Content-Length"), std::string::npos);
 }
 
+TEST_F(HttpsCurlClientTest, PostsTheBodyWithItsLengthAndNoWaitForAContinue) {
+  server.SetReply(200, R"({"result":1})");
+  engine::HttpsOptions o = Options();
+  o.maxBodyBytes = 1024;
+  // Large enough that libcurl would otherwise ask the server to continue first.
+  const std::string body = "{\"recording\":\"" + std::string(2 * 1024 * 1024, 'A') + "\"}";
+  const engine::HttpResponse r = engine::HttpsCurlClient(o).Post(
+      server.baseUrl() + "/aerolune/functions/submitRun",
+      {{"Content-Type", "application/json"}, {"X-Parse-Session-Token", "r:abc"}}, body);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, R"({"result":1})");
+  ASSERT_EQ(server.requests().size(), 1u);
+  const std::string head = server.requests()[0];
+  EXPECT_EQ(head.substr(0, head.find("\r\n")), "POST /aerolune/functions/submitRun HTTP/1.1");
+  EXPECT_NE(head.find("\r\nContent-Length: " + std::to_string(body.size())), std::string::npos);
+  EXPECT_NE(head.find("\r\nContent-Type: application/json"), std::string::npos);
+  EXPECT_EQ(head.find("Expect"), std::string::npos);
+  EXPECT_EQ(head.find("Accept"), std::string::npos);
+  EXPECT_TRUE(server.bodies()[0] == body) << "the body arrived cut or changed";
+}
+
 TEST_F(HttpsCurlClientTest, AnErrorStatusIsAResponseNotAFailure) {
   server.SetReply(403, R"({"error":"unauthorized"})");
   engine::HttpsOptions o = Options();

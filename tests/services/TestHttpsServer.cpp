@@ -107,6 +107,11 @@ void TestHttpsServer::SetBehaviour(Behaviour behaviour) {
   behaviour_ = behaviour;
 }
 
+std::vector<std::string> TestHttpsServer::bodies() const {
+  std::lock_guard lock(mutex_);
+  return bodies_;
+}
+
 std::vector<std::string> TestHttpsServer::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
@@ -170,9 +175,22 @@ void TestHttpsServer::Serve(int fd) {
     if (n <= 0) break;
     head.append(buffer, static_cast<size_t>(n));
   }
+  // A body announced by Content-Length is read whole before the reply, as a server would.
+  const size_t headEnd = head.find("\r\n\r\n");
+  std::string body = headEnd == std::string::npos ? "" : head.substr(headEnd + 4);
+  const std::string headOnly = head.substr(0, headEnd);
+  if (const size_t at = headOnly.find("\r\nContent-Length: "); at != std::string::npos) {
+    const size_t length = std::stoul(headOnly.substr(at + 18));
+    while (body.size() < length) {
+      const int n = SSL_read(ssl, buffer, sizeof buffer);
+      if (n <= 0) break;
+      body.append(buffer, static_cast<size_t>(n));
+    }
+  }
   {
     std::lock_guard lock(mutex_);
-    requests_.push_back(head.substr(0, head.find("\r\n\r\n")));
+    requests_.push_back(headOnly);
+    bodies_.push_back(std::move(body));
   }
   if (behaviour == Behaviour::SilentAfterRequest) {
     holdOpen();

@@ -39,6 +39,8 @@ class TestHttpsServer {
 
   // The head (request line and headers) of every request read so far.
   std::vector<std::string> requests() const;
+  // The body of every request read so far (empty without a Content-Length).
+  std::vector<std::string> bodies() const;
 
  private:
   void Run();
@@ -53,6 +55,7 @@ class TestHttpsServer {
   std::string reply_;
   Behaviour behaviour_ = Behaviour::Answer;
   std::vector<std::string> requests_;
+  std::vector<std::string> bodies_;
   std::thread thread_;
 };
 

@@ -3,6 +3,7 @@
 // directory and objects found by path. Relies on GameSession.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,6 +50,10 @@ class TestWorld {
   }
 
   engine::Scene& scene() { return session_.scene(); }
+  // Called each frame, after the script's input, to press and release as a player does
+  // (engine::Input::PressPointer and ReleasePointer), so a recording keeps the flight.
+  void SetPilot(std::function<void(int frame)> pilot) { session_.SetInputSource(std::move(pilot)); }
+  GameSession& session() { return session_; }
   // Frames run so far: the frame number the next Step runs, as input scripts count.
   int frame() const { return session_.framesRun(); }
   // An active object by name or by path from a root ("Canvas/Menu/Start").
