@@ -9,6 +9,8 @@ keeps a screenshot. Exits 77 (skipped) naming what is missing.
 """
 
 import argparse
+import base64
+import gzip
 import re
 import shutil
 import signal
@@ -83,13 +85,17 @@ def scenario(args, folder):
             raise Skip(f"{name} is missing (Debian package {package})")
     if not Path(args.chromium).exists():
         raise Skip(f"no chromium at {args.chromium} (Debian package chromium)")
-    if not (args.web_dir / "aerolune.wasm").exists():
-        raise Skip(f"{args.web_dir / 'aerolune.wasm'} is missing: build the web preset")
+    for needed in (args.web_dir / "aerolune.wasm", args.web_dir / "packed-content"):
+        if not needed.exists():
+            raise Skip(f"{needed} is missing: build the web preset")
 
     page_port = free_port()
     origin = f"http://127.0.0.1:{page_port}"
     # The worker replays with the native build; browser runs carry the same version.
-    backend = Backend(folder / "backend", Options(cache=args.cache, games={game_version(args.game): args.game},
+    # Browser runs are recorded with the browser's staged content, which the verifier replays them on.
+    version = game_version(args.game)
+    backend = Backend(folder / "backend", Options(cache=args.cache, games={version: args.game},
+                                                  contents={version: [args.web_dir / "packed-content"]},
                                                   allow_origin=origin))
     backend.start()
     driver = None
@@ -100,6 +106,11 @@ def scenario(args, folder):
                          "--ca", str(backend.ca), "--screenshots", str(args.screenshots)])
         score = driver.wait_sent(900)
         runs = sql('SELECT score, status FROM "Run"').splitlines()
+        # Kept beside the screenshot: a verdict other than verified is looked into with it.
+        packed = sql('SELECT recording FROM "Run" ORDER BY "createdAt" LIMIT 1')
+        if packed:
+            args.screenshots.mkdir(parents=True, exist_ok=True)
+            (args.screenshots / "browser-run.txt").write_bytes(gzip.decompress(base64.b64decode(packed)))
         check(len(runs) == 1 and int(re.split(r"[,\t]", runs[0])[0]) == score,
               f"the browser sent a run of {score}; stored: {runs}")
 

@@ -137,7 +137,8 @@ async function fly(page) {
   await frames(30);
   await tapAt(x, y);
   const sent = await waitFor("the run sent", (s) => s.leaderboard.submitted >= 1 || s.leaderboard.failed > 0);
-  if (sent.leaderboard.submitted !== 1) throw new Error(`the run was not sent: ${JSON.stringify(sent.leaderboard)}`);
+  if (sent.leaderboard.failed) throw new Error(`the run was refused: ${JSON.stringify(sent.leaderboard)}`);
+  log(`leaderboard ${JSON.stringify(sent.leaderboard)}`);
   log(`sent ${over.score}`);
 
   if ((await nextLine()) !== "show") throw new Error("the server did not verify the run");
