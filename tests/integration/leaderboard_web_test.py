@@ -55,7 +55,7 @@ class Driver:
             self.said.append(line)
             m = re.search(r"\[board web\] sent (\d+)$", line.strip())
             if m:
-                self.sent = int(m.group(1))
+                self.sent = int(m.group(1))  # runs the game says it sent
                 self.event.set()
         self.event.set()
 
@@ -104,28 +104,26 @@ def scenario(args, folder):
         driver = Driver(["node", str(ROOT / "tests" / "web" / "board_run.mjs"), "--web-dir", str(args.web_dir),
                          "--port", str(page_port), "--server", backend.url, "--app-id", backend.app_id,
                          "--ca", str(backend.ca), "--screenshots", str(args.screenshots)])
-        score = driver.wait_sent(900)
-        runs = sql('SELECT score, status FROM "Run"').splitlines()
+        sent = driver.wait_sent(900)
         # Kept beside the screenshot: a verdict other than verified is looked into with it.
-        packed = sql('SELECT recording FROM "Run" ORDER BY "createdAt" LIMIT 1')
+        packed = sql('SELECT recording FROM "Run" ORDER BY "createdAt" DESC LIMIT 1')
         if packed:
             args.screenshots.mkdir(parents=True, exist_ok=True)
             (args.screenshots / "browser-run.txt").write_bytes(gzip.decompress(base64.b64decode(packed)))
-        check(len(runs) == 1 and int(re.split(r"[,\t]", runs[0])[0]) == score,
-              f"the browser sent a run of {score}; stored: {runs}")
+        query = 'SELECT score, status, reason, frames FROM "Run" ORDER BY "createdAt"'
+        runs = [re.split(r"[,\t]", line) for line in sql(query).splitlines()]
+        check(len(runs) == sent, f"the browser sent {sent} runs; stored: {runs}")
 
         deadline = time.monotonic() + 300
-        status = ""
-        while time.monotonic() < deadline:
-            status = sql('SELECT status, reason FROM "Run"')
-            if not status.startswith("pending"):
-                break
+        while time.monotonic() < deadline and any(r[1] == "pending" for r in runs):
             backend.watch()
             time.sleep(1)
-        check(status.startswith("verified"), f"the native replay of the browser's run: {status!r}")
+            runs = [re.split(r"[,\t]", line) for line in sql(query).splitlines()]
+        check(all(r[1] == "verified" for r in runs), f"the native replay of the browser's runs: {runs}")
         best = sql('SELECT score FROM "BoardEntry" WHERE period = \'all\'')
-        check(best == str(score), f"the all-time board holds {best!r}, the run scored {score}")
-        log(f"the browser's run of {score} verified natively and is on the board")
+        top = max(int(r[0]) for r in runs)
+        check(best == str(top), f"the all-time board holds {best!r}, the best run scored {top}")
+        log(f"the browser's runs {[int(r[0]) for r in runs]} verified natively; {top} is on the board")
 
         code = driver.finish("show", 600)
         check(code == 0, f"the browser failed on the leaderboard screen (exit {code})")

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // One run flown by touch in the browser build against a running leaderboard backend, driven by
 // tests/integration/leaderboard_web_test.py: plays until game over, restarts so the run is sent,
-// prints "sent SCORE", waits for a line on stdin ("show" once the server has verified the run),
+// prints "sent N" with the runs the service sent, waits for a line on stdin ("show" once the server has verified the run),
 // then opens the leaderboard screen and keeps a screenshot of it.
 // Relies on Debian's chromium, playwright-core (cached in ~/.cache/aerolune, as the browser test
 // has it), certutil for the browser's trust store and build/web served here on loopback.
@@ -136,11 +136,12 @@ async function fly(page) {
   // The game-over screen waits a moment before a tap counts; the tap restarts, which sends.
   await frames(30);
   await tapAt(x, y);
-  const sent = await waitFor("the run sent", (s) => s.leaderboard.submitted >= 1 || s.leaderboard.failed > 0);
-  if (sent.leaderboard.failed) throw new Error(`the run was refused: ${JSON.stringify(sent.leaderboard)}`);
-  log(`leaderboard ${JSON.stringify(sent.leaderboard)}`);
-  log(`sent ${over.score}`);
-
+  // A tap while a crash's screens show may already have restarted an earlier run: every run
+  // flown is sent, each once, and the queue empties.
+  const sent = await waitFor("the runs sent",
+    (s) => s.screen === "Main Menu" && s.leaderboard.submitted >= 1 && s.leaderboard.queued === 0);
+  if (sent.leaderboard.failed) throw new Error(`a run was refused: ${JSON.stringify(sent.leaderboard)}`);
+  log(`sent ${sent.leaderboard.submitted}`);
   if ((await nextLine()) !== "show") throw new Error("the server did not verify the run");
   const r = await page.evaluate(() => window.aerolune.element("Main Menu/Buttons/Leaderboards"));
   if (!r) throw new Error("no leaderboards button");
