@@ -2,15 +2,17 @@
 """A run flown in the browser build verifies natively.
 
 Starts the backend of server/backend.py with the page's origin allowed and the native dev build
-as the verifier's game, has tests/web/board_run.mjs fly one run by touch in chromium against it
-and send it, then waits for the worker's verdict on the stored run, which must be "verified",
-with the run's score on the all-time board; the browser then opens the leaderboard screen and
+as the verifier's game, has tests/web/board_run.mjs fly a run by touch in chromium against it
+and send it (a tap on a crash's screens may have restarted an earlier one: each run sent counts),
+then waits for the worker's verdicts, which must all be "verified", with the best on the
+all-time board; the browser then opens the leaderboard screen and
 keeps a screenshot. Exits 77 (skipped) naming what is missing.
 """
 
 import argparse
 import base64
 import gzip
+import os
 import re
 import shutil
 import signal
@@ -41,9 +43,9 @@ def check(condition, message):
 class Driver:
     """The browser side, read a line at a time; what it said is kept for a failure's report."""
 
-    def __init__(self, argv):
-        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.STDOUT, text=True, start_new_session=True)
+    def __init__(self, argv, env):
+        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     text=True, start_new_session=True, env=env)
         self.said = []
         self.sent = None
         self.event = threading.Event()
@@ -91,8 +93,8 @@ def scenario(args, folder):
 
     page_port = free_port()
     origin = f"http://127.0.0.1:{page_port}"
-    # The worker replays with the native build; browser runs carry the same version.
-    # Browser runs are recorded with the browser's staged content, which the verifier replays them on.
+    # The worker replays with the native build (browser runs carry the same version) on the
+    # browser's staged content, which browser runs are recorded with.
     version = game_version(args.game)
     backend = Backend(folder / "backend", Options(cache=args.cache, games={version: args.game},
                                                   contents={version: [args.web_dir / "packed-content"]},
@@ -103,7 +105,8 @@ def scenario(args, folder):
         sql = lambda text: backend.postgres.psql(text, csv=True).strip()  # noqa: E731
         driver = Driver(["node", str(ROOT / "tests" / "web" / "board_run.mjs"), "--web-dir", str(args.web_dir),
                          "--port", str(page_port), "--server", backend.url, "--app-id", backend.app_id,
-                         "--ca", str(backend.ca), "--screenshots", str(args.screenshots)])
+                         "--ca", str(backend.ca), "--screenshots", str(args.screenshots)],
+                        env=dict(os.environ, AEROLUNE_CHROMIUM=str(args.chromium)))
         sent = driver.wait_sent(900)
         # Kept beside the screenshot: a verdict other than verified is looked into with it.
         packed = sql('SELECT recording FROM "Run" ORDER BY "createdAt" DESC LIMIT 1')
