@@ -284,21 +284,38 @@ struct NotSent {
   const char* name;
   std::vector<std::pair<std::string, std::string>> settings;
   bool ringsOff;
+  bool autopilot;
   const char* why;
 };
 
 class RunsNotSent : public LeaderboardRunTest, public ::testing::WithParamInterface<NotSent> {};
 
 TEST_P(RunsNotSent, NeitherSentNorQueuedAndSaidOnce) {
-  TestWorld world(Options(GetParam().settings));
+  WorldOptions o = Options(GetParam().settings);
+  o.autopilot = GetParam().autopilot;
+  TestWorld world(o);
   ASSERT_TRUE(world.started());
-  Finger finger(world);
-  world.Step(2);
-  if (GetParam().ringsOff)
-    engine::RefCast<UIManager>(GameManager::instance->uiManager)->main()->ToggleRings(true);
-  for (int run = 0; run < 2; ++run) {
-    FlyToGameOver(world, finger);
-    Restart(world, finger);
+  if (GetParam().autopilot) {
+    // The autopilot taps through the screens itself and flies too well to end a run soon: each
+    // of its runs is ended a few seconds in, two of them over and a third begun.
+    GameManager& gm = *GameManager::instance;
+    for (int run = 1; run <= 2; ++run) {
+      ASSERT_TRUE(world.StepUntil([&] { return gm.playing; }, 60 * 30)) << Screen();
+      world.Step(60 * 3);
+      ASSERT_TRUE(gm.playing);
+      gm.GameOver();
+      ASSERT_TRUE(world.StepUntil([&] { return world.autopilot()->runs() > run; }, 60 * 30))
+          << world.autopilot()->Summary().dump() << " on " << Screen();
+    }
+  } else {
+    Finger finger(world);
+    world.Step(2);
+    if (GetParam().ringsOff)
+      engine::RefCast<UIManager>(GameManager::instance->uiManager)->main()->ToggleRings(true);
+    for (int run = 0; run < 2; ++run) {
+      FlyToGameOver(world, finger);
+      Restart(world, finger);
+    }
   }
   Settle(world);
   EXPECT_TRUE(server_.submissions().empty());
@@ -311,11 +328,15 @@ TEST_P(RunsNotSent, NeitherSentNorQueuedAndSaidOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunsNotSent,
-    ::testing::Values(NotSent{"Development",
-                              {{"development", "true"}},
-                              false,
-                              "runs are not sent: the development aids are on"},
-                      NotSent{"RingsOff", {}, true, "runs are not sent: a run with a debug start"}),
+    ::testing::Values(
+        NotSent{"Development",
+                {{"development", "true"}},
+                false,
+                false,
+                "runs are not sent: the development aids are on"},
+        NotSent{"RingsOff", {}, true, false, "runs are not sent: a run with a debug start"},
+        NotSent{
+            "Autopilot", {}, false, true, "runs are not sent: the autopilot flies (--autopilot)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LeaderboardRunTest, WithoutAServerTheButtonStaysAsItsTemplateHasItAndNothingIsSent) {
