@@ -11,7 +11,12 @@
 #include <fstream>
 #include <optional>
 
+#include "app/Autopilot.h"
+#include "engine/ads/LocalAdNetwork.h"
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 #include "services/LeaderboardService.h"
 #include "tests/app/FakeParseServer.h"
@@ -19,6 +24,7 @@
 #include "tests/support/Shell.h"
 #include "tests/support/TestWorld.h"
 #include "ui/MainMenuController.h"
+#include "ui/ScreenTemplates.h"
 #include "ui/UIManager.h"
 
 namespace aerolune::test {
@@ -227,16 +233,60 @@ TEST_F(LeaderboardRunTest, AReplayOfARecordingSendsNothing) {
   EXPECT_EQ(s["leaderboard"]["queued"], 0);
 }
 
-TEST_F(LeaderboardRunTest, ARevivedRunIsSentOnceWhenItFinallyEnds) {
-  TestWorld world(Options());
+TEST_F(LeaderboardRunTest, ARunRevivedThroughTheRewardedVideoIsSentOnceAndReplaysToItsScore) {
+  // The local ad network a player's window has, so the revive is offered and paid by a video.
+  TestWorld world(Options({{"ads.network", "local"}}));
   ASSERT_TRUE(world.started());
-  Finger finger(world);
   GameManager& gm = *GameManager::instance;
-  const int first = FlyToGameOver(world, finger);
-  gm.Revive();  // as the rewarded video's reward does
-  ASSERT_TRUE(gm.playing);
+  UIManager& ui = *engine::RefCast<UIManager>(gm.uiManager);
+  int revives = 0;
+  auto counted = gm.runRevived.Connect([&] { ++revives; });
+  {
+    // The offer needs ten points: the autopilot's hands fly the start of the run.
+    engine::EventSystem events;
+    Autopilot hands(events);
+    world.SetPilot([&](int) { hands.Feed(world.scene()); });
+    ASSERT_TRUE(world.StepUntil([&] { return gm.playing && gm.score >= 10; }, 60 * 120))
+        << "score " << gm.score;
+    bool letGo = false;
+    world.SetPilot([&](int) {
+      if (!letGo) engine::Input::ReleasePointer();
+      letGo = true;
+    });
+    world.Step(2);
+  }
+  Finger finger(world);
+  ASSERT_TRUE(world.StepUntil([&] { return !gm.playing; }, 60 * 30));
+  const int first = gm.score;
+  ASSERT_TRUE(world.StepUntil(
+      [&] {
+        const auto* group = ui.revive ? ui.revive->GetComponent<engine::CanvasGroup>() : nullptr;
+        return group && group->alpha == 1.0f && Screen() == "Game Over";
+      },
+      120))
+      << "no revive offered on " << Screen();
+  ASSERT_TRUE(ui.revive);
+  world.Step(2);  // laid out
+  const auto* button = ui.revive->GetComponent<engine::RectTransform>();
+  ASSERT_NE(button, nullptr);
+  finger.Tap(button->screenRect().center() / engine::Input::screenSize());
+  ASSERT_NE(engine::LocalAdNetwork::Current(), nullptr);
+  EXPECT_EQ(engine::LocalAdNetwork::Current()->showing(),
+            engine::LocalAdNetwork::Showing::RewardedVideo);
+  // The video plays, pays and closes; its reward revives the run.
+  ASSERT_TRUE(world.StepUntil([&] { return gm.playing; }, 60 * 20)) << Screen();
+  EXPECT_EQ(revives, 1);
+  // The revived run waits, frozen, for a tap on its resume control.
+  ASSERT_TRUE(world.StepUntil([] { return Screen() == ScreenName(ScreenTemplate::Continue); }, 60))
+      << Screen();
+  world.Step(2);  // laid out
+  const engine::RectTransform* resume = engine::EventSystem().FindByPath(
+      world.scene(), ScreenPath(ScreenTemplate::Continue, "Resume"));
+  ASSERT_NE(resume, nullptr);
+  finger.Tap(resume->screenRect().center() / engine::Input::screenSize());
   ASSERT_TRUE(world.StepUntil([&] { return !gm.playing; }, 60 * 30));
   world.Step(30);
+  EXPECT_EQ(server_.submissions().size(), 0u) << "sent before the restart";
   Restart(world, finger);
   ASSERT_TRUE(WaitFor(world, [&] { return !server_.submissions().empty(); }));
   Settle(world);
@@ -244,6 +294,10 @@ TEST_F(LeaderboardRunTest, ARevivedRunIsSentOnceWhenItFinallyEnds) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_GE(sent[0]["score"].get<int>(), first);
   EXPECT_EQ(sent[0]["score"], gm.score);
+  const ShellResult verdict = Verify(sent[0], "revived.txt");
+  EXPECT_EQ(verdict.status, 0) << verdict.output;
+  EXPECT_NE(verdict.output.find("verified: score " + std::to_string(gm.score)), std::string::npos)
+      << verdict.output;
 }
 
 TEST_F(LeaderboardRunTest, ARunTheServerCouldNotTakeWaitsAndIsSentOnceAtTheNextStart) {
