@@ -222,6 +222,8 @@ nlohmann::json GameSession::Summary() const {
                              {"frames", f.frames}};
   }
   AddRunSummary(summary);
+  // The date the run's clock reads at the end, which a replay must read alike.
+  if (runClock_) summary["clock"] = runClock_->NowMs();
   if (autopilot_) summary["autopilot"] = autopilot_->Summary();
   // What the replay of a recording proved: how many digests matched, whether the end line
   // was reached and matched, and whether the recording was whole.

@@ -14,6 +14,7 @@
 #include "app/Autopilot.h"
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FixedClock.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -298,6 +299,82 @@ TEST_F(LeaderboardRunTest, ARunRevivedThroughTheRewardedVideoIsSentOnceAndReplay
   EXPECT_EQ(verdict.status, 0) << verdict.output;
   EXPECT_NE(verdict.output.find("verified: score " + std::to_string(gm.score)), std::string::npos)
       << verdict.output;
+}
+
+int64_t Ms(engine::WallClock::TimePoint t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+TEST_F(LeaderboardRunTest, APlayedRunReadsTheWallClockAcrossPausesAndItsReplayReadsTheSame) {
+  using namespace std::chrono_literals;
+  auto owned = std::make_unique<engine::FixedClock>(
+      engine::WallClock::TimePoint(std::chrono::hours(24 * 365 * 57)), 3600);
+  engine::FixedClock& wall = *owned;
+  engine::WallClock::SetInstance(std::move(owned));
+  auto game = [] { return Ms(engine::WallClock::Instance().Now()); };
+  nlohmann::json submission;
+  int64_t endedAt = 0;
+  {
+    TestWorld world(Options());
+    ASSERT_TRUE(world.started());
+    GameManager& gm = *GameManager::instance;
+    auto over = gm.runOver.Connect([&] { endedAt = game(); });
+    // The background and back, told within a frame as the platform's events are.
+    std::optional<bool> pause;
+    world.SetPilot([&](int) {
+      if (pause) engine::Input::NotifyPause(*pause);
+      pause.reset();
+    });
+    world.Step(60);
+    // Frames faster than the wall (it stands still here): the game keeps its own time.
+    EXPECT_NEAR(game() - Ms(wall.Now()), 1000, 2);
+    struct Case {
+      const char* what;
+      std::chrono::milliseconds wallRuns;  // while the game's time does not
+      bool paused;
+      bool taken;    // the game reads the wall again
+      int runSince;  // ms of game time since: a drift is seen at once, a short pause at resume
+    };
+    for (const Case& c : {Case{"a hitch within the bound", 800ms, false, false, 33},
+                          Case{"long frames beyond it", 3s, false, true, 33},
+                          Case{"a short pause", 200ms, true, true, 17},
+                          Case{"a night in the background", 10h, true, true, 33}}) {
+      SCOPED_TRACE(c.what);
+      wall.SetNow(engine::WallClock::Instance().Now());
+      const int64_t before = game();
+      wall.Advance(c.wallRuns);
+      if (c.paused) pause = true;
+      world.Step(1);
+      if (c.paused) pause = false;
+      world.Step(1);
+      if (c.taken)
+        EXPECT_NEAR(game(), Ms(wall.Now()) + c.runSince, 2) << "the wall's reading taken up";
+      else
+        EXPECT_NEAR(game(), before + c.runSince, 2) << "the game's own time";
+    }
+    Finger finger(world);
+    const int64_t night = Ms(wall.Now());
+    FlyToGameOver(world, finger);
+    EXPECT_GT(endedAt, night);
+    Restart(world, finger);
+    ASSERT_TRUE(WaitFor(world, [&] { return server_.submissions().size() == 1u; }));
+    submission = server_.submissions()[0];
+  }
+  const std::string text = Gunzip(Unbase64(submission["recording"].get<std::string>()));
+  EXPECT_NE(text.find(" clock "), std::string::npos) << "no clock line recorded";
+  const ShellResult verdict = Verify(submission, "night.txt");
+  EXPECT_EQ(verdict.status, 0) << verdict.output;
+  // Replayed from an empty folder, the run ends on the date the player's did.
+  const fs::path file = dir_ / "night.txt", summary = dir_ / "night.json";
+  const ShellResult r =
+      RunShell(std::string(AEROLUNE_EXE) + " --headless --input " + file.string() + " --data-dir " +
+               (dir_ / "empty").string() + " --summary " + summary.string() + " 2>&1");
+  ASSERT_EQ(r.status, 0) << r.output;
+  nlohmann::json s;
+  std::ifstream(summary) >> s;
+  EXPECT_EQ(s["score"], submission["score"]);
+  EXPECT_EQ(s["clock"], endedAt);
+  EXPECT_EQ(s["replay"]["diverged"], false);
 }
 
 TEST_F(LeaderboardRunTest, ARunTheServerCouldNotTakeWaitsAndIsSentOnceAtTheNextStart) {
