@@ -1,6 +1,6 @@
-// Frame cost of the renderer at 1280 x 720 offscreen GL: a corridor of 150
-// meshes with 200 particles under a canvas of 30 UI elements, against an empty
-// clear-and-present frame measured in the same run, plus peak resident memory;
+// Frame cost of the renderer at 320 x 180 and 1280 x 720 offscreen GL: a corridor
+// of 150 meshes with 200 particles under a canvas of 30 UI elements, against an
+// empty clear-and-present frame measured in the same run, plus peak resident memory;
 // and the same frame at a phone's and a desktop's shape with the game's bloom on
 // and off, which bench/peer/run sets beside the same scene drawn by Godot 3
 // (--export-peer-scene writes the scene out for it). Relies on the window
@@ -255,7 +255,7 @@ FrameTimes TimeFrames(Bench& b, int frames) {
 }
 
 void BM_CorridorFrameVersusEmptyFrame(benchmark::State& state) {
-  auto empty = Open();
+  auto empty = Open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!empty->backend) {
     state.SkipWithError("no GL context");
     return;
@@ -299,7 +299,12 @@ void BM_CorridorFrameVersusEmptyFrame(benchmark::State& state) {
   full->scene.reset();
   empty->scene.reset();
 }
-BENCHMARK(BM_CorridorFrameVersusEmptyFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The smallest window shows the cost that does not scale with pixels.
+BENCHMARK(BM_CorridorFrameVersusEmptyFrame)
+    ->Args({320, 180})
+    ->Args({1280, 720})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The bloom the game's main camera carries (content/Scenes/Main.json), at the strength its
 // combine adds the glow with.

@@ -57,7 +57,8 @@ class AsyncHttps {
   void Finished(std::unique_ptr<Job> job);
 
   Transport transport_;
-  bool browser_ = false;  // the page's fetch carries requests; no thread
+  // The page's fetch carries requests; no thread. Read by the browser build only.
+  [[maybe_unused]] bool browser_ = false;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::unique_ptr<Job>> waiting_;
