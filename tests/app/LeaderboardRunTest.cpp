@@ -399,10 +399,16 @@ TEST_F(LeaderboardRunTest, ARunTheServerCouldNotTakeWaitsAndIsSentOnceAtTheNextS
   TestWorld world(Options());
   ASSERT_TRUE(world.started());
   ASSERT_TRUE(WaitFor(world, [&] { return !server_.submissions().empty(); }));
-  // A pause and resume sends what waits, and nothing waits any more.
-  engine::Input::NotifyPause(true);
+  // A pause and resume sends what waits, and nothing waits any more. The platform tells a
+  // pause within a frame; one told between frames is cleared before the game hears it.
+  std::optional<bool> pause = true;
+  world.SetPilot([&](int) {
+    if (pause) engine::Input::NotifyPause(*pause);
+    pause.reset();
+  });
   world.Step(2);
-  engine::Input::NotifyPause(false);
+  pause = false;
+  world.Step(2);
   Settle(world);
   const std::vector<nlohmann::json> sent = server_.submissions();
   ASSERT_EQ(sent.size(), 1u);
