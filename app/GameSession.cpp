@@ -58,6 +58,8 @@ namespace {
 
 // The shortest frame --dt allows.
 constexpr float kShortestFrame = 1e-6f;
+// How far the game's clock may fall behind the wall's (long frames clamped) before it is set.
+constexpr std::chrono::milliseconds kClockDrift{1000};
 
 // Parses and checks every template once, so a broken one stops the game before any
 // component has run or written a preference; each is built when the game first uses it.
@@ -220,6 +222,8 @@ nlohmann::json GameSession::Summary() const {
                              {"frames", f.frames}};
   }
   AddRunSummary(summary);
+  // The date the run's clock reads at the end, which a replay must read alike.
+  if (runClock_) summary["clock"] = runClock_->NowMs();
   if (autopilot_) summary["autopilot"] = autopilot_->Summary();
   // What the replay of a recording proved: how many digests matched, whether the end line
   // was reached and matched, and whether the recording was whole.
@@ -325,8 +329,9 @@ int GameSession::Prepare(const Options& o) {
   engine::Random::Shared().Seed(seed);
   seed_ = seed;
   if (header.clock) {
-    engine::WallClock::SetInstance(
-        std::make_unique<RunClock>(header.clock->value.first, header.clock->value.second));
+    auto clock = std::make_unique<RunClock>(header.clock->value.first, header.clock->value.second);
+    runClock_ = clock.get();
+    engine::WallClock::SetInstance(std::move(clock));
     ownsClock_ = true;
   }
 
@@ -446,6 +451,7 @@ bool GameSession::Frame(float dt, bool clampDt) {
   if (!backend_->PumpEvents(*scene_)) return false;
   if (autopilot_) autopilot_->Feed(*scene_);
   if (inputSource_) inputSource_(frame_);
+  SyncClock();
   if (auto paused = engine::Input::scriptedPause()) {
     engine::Audio::SetPaused(*paused);
     scene_->BroadcastApplicationPause(*paused);
@@ -469,6 +475,25 @@ bool GameSession::Frame(float dt, bool clampDt) {
   ++frame_;
   if (leaderboardRuns_) leaderboardRuns_->FrameEnded(frame_);
   return same;
+}
+
+void GameSession::SyncClock() {
+  if (!runClock_) return;
+  std::optional<int64_t> ms;
+  if (const engine::ScriptEvent* line = engine::Input::script().ClockAt(frame_)) {
+    ms = line->clockMs;
+  } else if (realClock_) {
+    using namespace std::chrono;
+    const int64_t wall = duration_cast<milliseconds>(realClock_->Now().time_since_epoch()).count();
+    const int64_t behind = wall - runClock_->NowMs();
+    // Only ever forward: stamps already written must not come to lie in the future. A frame
+    // run faster than the wall (a headless run) keeps the game's own time.
+    const bool resumed = engine::Input::scriptedPause() == std::optional<bool>(false);
+    if (behind > kClockDrift.count() || (resumed && behind > 0)) ms = wall;
+  }
+  if (!ms) return;
+  runClock_->Set(*ms);
+  if (recorder_) recorder_->Clock(frame_, *ms);
 }
 
 bool GameSession::CheckDigest() {
@@ -537,8 +562,10 @@ void GameSession::TearDown() {
   leaderboardRuns_.reset();
   recorder_.reset();
   autopilot_.reset();
-  if (ownsClock_) engine::WallClock::SetInstance(nullptr);
+  if (ownsClock_) engine::WallClock::SetInstance(std::move(realClock_));
   ownsClock_ = false;
+  runClock_ = nullptr;
+  realClock_.reset();
   auto& settings = engine::Settings::Instance();
   for (auto it = priorSettings_.rbegin(); it != priorSettings_.rend(); ++it) {
     if (it->second)
@@ -586,10 +613,13 @@ bool GameSession::StartRecording(uint64_t seed) {
   if (replayed.clock) {
     std::tie(startMs, offset) = replayed.clock->value;
   } else {
-    const auto now = system_clock::now();
+    realClock_ = engine::WallClock::TakeInstance();
+    const auto now = realClock_->Now();
     startMs = duration_cast<milliseconds>(now.time_since_epoch()).count();
-    offset = engine::WallClock::Instance().UtcOffsetSeconds(now);
-    engine::WallClock::SetInstance(std::make_unique<RunClock>(startMs, offset));
+    offset = realClock_->UtcOffsetSeconds(now);
+    auto clock = std::make_unique<RunClock>(startMs, offset);
+    runClock_ = clock.get();
+    engine::WallClock::SetInstance(std::move(clock));
     ownsClock_ = true;
   }
   try {

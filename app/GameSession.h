@@ -15,10 +15,12 @@
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "app/LeaderboardRuns.h"
+#include "app/Replay.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WallClock.h"
 #include "engine/ui/EventSystem.h"
 
 namespace aerolune {
@@ -95,6 +97,10 @@ class GameSession {
   // After a frame: its digest written when a second of game time has passed, and checked
   // when the replayed recording has one; false once the replay has diverged.
   bool CheckDigest();
+  // Before the frame's pause and resume reach the game: a recording's "clock" line set on the
+  // run's clock, or, while the player plays, the wall clock taken up again (and recorded) after
+  // a pause or once the game's time has fallen behind it.
+  void SyncClock();
   void Diverged(int frame, const std::string& recorded, const std::string& replayed);
 
   Options options_;
@@ -108,6 +114,9 @@ class GameSession {
   std::unique_ptr<LeaderboardRuns> leaderboardRuns_;
   std::function<void(int)> inputSource_;
   bool ownsClock_ = false;
+  RunClock* runClock_ = nullptr;  // the installed clock of a recorded or replayed run
+  // While a recorded run is played: the clock it replaced, the one the player's world keeps.
+  std::unique_ptr<engine::WallClock> realClock_;
   // The settings this session set over the command line's and the script's, with what each
   // key held before (nothing, or another override), to put back when it ends.
   std::vector<std::pair<std::string, std::optional<std::string>>> priorSettings_;

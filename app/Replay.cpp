@@ -193,8 +193,18 @@ engine::ScriptHeader RecordingHeader(const std::string& fingerprint, uint64_t se
 RunClock::TimePoint RunClock::Now() const {
   using namespace std::chrono;
   const auto elapsed = duration_cast<system_clock::duration>(
-      duration<double>(static_cast<double>(engine::Time::unscaledTime())));
+      duration<double>(static_cast<double>(engine::Time::unscaledTime()) - setAt_));
   return TimePoint(duration_cast<system_clock::duration>(milliseconds(startMs_))) + elapsed;
+}
+
+void RunClock::Set(int64_t ms) {
+  startMs_ = ms;
+  setAt_ = static_cast<double>(engine::Time::unscaledTime());
+}
+
+int64_t RunClock::NowMs() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(Now().time_since_epoch()).count();
 }
 
 }  // namespace aerolune

@@ -50,18 +50,23 @@ engine::ScriptHeader RecordingHeader(const std::string& fingerprint, uint64_t se
                                      int height, int64_t clockMs, int64_t utcOffset,
                                      bool localAdNetwork, const engine::Preferences& store);
 
-// The wall clock of a recorded or replayed run: the reading at start plus the
-// game's unscaled time, so date stamps fall alike in a recording and its replays.
+// The wall clock of a recorded or replayed run: the last reading it was set to (at start,
+// then at each "clock" line) plus the game's unscaled time since, so date stamps fall alike
+// in a recording and its replays.
 class RunClock : public engine::WallClock {
  public:
   RunClock(int64_t startMs, int64_t utcOffsetSeconds)
       : startMs_(startMs), utcOffset_(utcOffsetSeconds) {}
   TimePoint Now() const override;
   int64_t UtcOffsetSeconds(TimePoint) const override { return utcOffset_; }
+  // From now on the clock reads `ms` plus the unscaled time from here.
+  void Set(int64_t ms);
+  int64_t NowMs() const;
 
  private:
   int64_t startMs_;
   int64_t utcOffset_;
+  double setAt_ = 0.0;  // the unscaled time of the last reading set
 };
 
 }  // namespace aerolune

@@ -262,6 +262,8 @@ void Apply(const ScriptEvent& e) {
     case ScriptAction::ReleaseAll:
       s.ReleaseAllHeld();
       break;
+    case ScriptAction::Clock:
+      return;  // the app's clock reads it
     case ScriptAction::Digest:
       return;  // checked by the app against the game's state
     case ScriptAction::End:

@@ -99,6 +99,15 @@ void InputRecorder::Digest(int frame, const std::string& state) {
   Write(e);
 }
 
+void InputRecorder::Clock(int frame, int64_t milliseconds) {
+  if (finished_) return;
+  ScriptEvent e;
+  e.frame = frame;
+  e.action = ScriptAction::Clock;
+  e.clockMs = milliseconds;
+  Write(e);
+}
+
 void InputRecorder::EndFrame() {
   if (!finished_) Flush();
 }

@@ -8,6 +8,7 @@
 // Relies on Input's recorder hook and InputScript's line forms.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/input/InputScript.h"
@@ -30,6 +31,8 @@ class InputRecorder {
   void FrameTime(int frame, float seconds);
   // The game's state at the end of the frame, as a "digest" line.
   void Digest(int frame, const std::string& state);
+  // The wall clock the run reads from this frame on, as a "clock" line.
+  void Clock(int frame, int64_t milliseconds);
   // The frame is over: its lines go to the file.
   void EndFrame();
   // The run ended before this frame, in this state: the end line, which a replay stops at.

@@ -86,6 +86,7 @@ enum class Arguments {
   Touch,     // a touch source and a device position
   Device,    // a device position (may lie off the screen)
   Seconds,   // a frame's duration
+  Clock,     // a wall clock reading in milliseconds
   Word,      // one word of escaped text
   Rest,      // the rest of the line, inner spaces kept
 };
@@ -129,6 +130,7 @@ constexpr LineKind kLineKinds[] = {
     {"text", ScriptAction::Text, Arguments::Word,
      "one word of text, with \\xHH for spaces and other bytes"},
     {"release-all", ScriptAction::ReleaseAll, Arguments::None, "no arguments"},
+    {"clock", ScriptAction::Clock, Arguments::Clock, "the wall clock in milliseconds since 1970"},
     {"digest", ScriptAction::Digest, Arguments::Rest, "the run's state as the recorder wrote it"},
     {"end", ScriptAction::End, Arguments::Rest, "the run's last state as the recorder wrote it"},
 };
@@ -341,6 +343,10 @@ void ParseArguments(const LineParser& p, const LineKind& kind,
         p.Fail(fmt::format("the frame's duration must be above 0 and at most 1 second, not {}",
                            words[2]));
       break;
+    case Arguments::Clock:
+      p.Count(words, 2, 1, kind.usage);
+      e.clockMs = p.WholeIn<int64_t>(words[2], "the clock", 0, InputScript::kLatestClockMs);
+      break;
     case Arguments::Word: {
       p.Count(words, 2, 1, kind.usage);
       const auto text = Unescape(words[2]);
@@ -383,6 +389,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
   ScriptHeader header;
   std::unordered_map<int, int> frameTimeLines;  // frame -> line of its "dt"
   std::unordered_map<int, int> digestLines;     // frame -> line of its "digest"
+  std::unordered_map<int, int> clockLines;      // frame -> line of its "clock"
   std::set<std::string> preferenceKeys;
   int endLine = 0;
   // In a recording, the last line when the file stops inside it.
@@ -437,6 +444,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
     };
     if (kind->action == ScriptAction::FrameTime) onlyOne(frameTimeLines, "a duration");
     if (kind->action == ScriptAction::Digest) onlyOne(digestLines, "a digest");
+    if (kind->action == ScriptAction::Clock) onlyOne(clockLines, "a clock reading");
     if (kind->action == ScriptAction::End) {
       for (const ScriptEvent& earlier : events)
         if (earlier.frame > e.frame)
@@ -515,6 +523,14 @@ const ScriptEvent* InputScript::DigestAt(int frame) const {
   return nullptr;
 }
 
+const ScriptEvent* InputScript::ClockAt(int frame) const {
+  auto it = std::lower_bound(events_.begin(), events_.end(), frame,
+                             [](const ScriptEvent& e, int f) { return e.frame < f; });
+  for (; it != events_.end() && it->frame == frame; ++it)
+    if (it->action == ScriptAction::Clock) return &*it;
+  return nullptr;
+}
+
 std::string InputScript::Format(const ScriptEvent& e) {
   const LineKind* kind = PlainKind(e.action);
   if (!kind) kind = PlainKind(ScriptAction::Quit);
@@ -535,6 +551,8 @@ std::string InputScript::Format(const ScriptEvent& e) {
       return fmt::format("{} {} {}", head, e.devicePosition.x, e.devicePosition.y);
     case Arguments::Seconds:
       return fmt::format("{} {}", head, e.seconds);
+    case Arguments::Clock:
+      return fmt::format("{} {}", head, e.clockMs);
     case Arguments::Word:
       return fmt::format("{} {}", head, Escape(e.text));
     case Arguments::Rest:

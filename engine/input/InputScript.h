@@ -11,6 +11,8 @@
 //                                 resolved ads.network and development
 //   pref KEY int N | pref KEY text WORD   the saved preferences the run started from
 //   FRAME dt SECONDS              first line of every frame, then the frame's events
+//   FRAME clock MILLISECONDS      the wall clock read from that frame on (a resume, or the game's
+//                                 time drifted from the wall's); none: start plus game time
 //   FRAME digest STATE            after a frame's events, once a second of game time
 //   FRAME end STATE               the last line: the run ended before frame FRAME ran
 // A recording without its end line was cut short (a crash, a killed process, a full disk):
@@ -50,7 +52,8 @@ enum class ScriptAction {
   MouseMove,
   Text,        // typed UTF-8 text
   ReleaseAll,  // focus went elsewhere: nothing stays held
-  // What a recording says of the run itself, checked on replay; not input.
+  // What a recording says of the run itself; not input.
+  Clock,   // "FRAME clock MILLISECONDS": the wall clock's reading, since 1970 UTC, at that frame
   Digest,  // "FRAME digest STATE": the game's state at the end of that frame
   End,     // "FRAME end STATE": the run ended before that frame, in that state; a quit
 };
@@ -69,6 +72,7 @@ struct ScriptEvent {
   int button = 0;        // for MouseDown and MouseUp
   float seconds = 0.0f;  // for FrameTime
   std::string text;      // for Text
+  int64_t clockMs = 0;   // for Clock
 };
 
 // Lines without a frame number, before the first event: what a recording needs
@@ -133,6 +137,8 @@ class InputScript {
   const ScriptEvent* end() const;
   // The "digest" line of a frame; nullptr when it has none.
   const ScriptEvent* DigestAt(int frame) const;
+  // The "clock" line of a frame; nullptr when it has none.
+  const ScriptEvent* ClockAt(int frame) const;
 
   const ScriptHeader& header() const { return header_; }
   const std::string& fileName() const { return fileName_; }

@@ -20,6 +20,8 @@ class ServiceSlot {
   }
   // Replaces the service; null makes the next Get build the default again.
   void Set(std::unique_ptr<T> service) { service_ = std::move(service); }
+  // Hands the service set over to the caller (null when none is set); the slot is left empty.
+  std::unique_ptr<T> Take() { return std::move(service_); }
 
  private:
   std::unique_ptr<T> service_;

@@ -37,4 +37,9 @@ void WallClock::SetInstance(std::unique_ptr<WallClock> clock) {
   Slot().Set(std::move(clock));
 }
 
+std::unique_ptr<WallClock> WallClock::TakeInstance() {
+  std::unique_ptr<WallClock> clock = Slot().Take();
+  return clock ? std::move(clock) : std::make_unique<SystemClock>();
+}
+
 }  // namespace engine

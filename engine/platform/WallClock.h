@@ -38,6 +38,8 @@ class WallClock {
   static WallClock& Instance();
   // nullptr restores the system clock.
   static void SetInstance(std::unique_ptr<WallClock> clock);
+  // The clock set, handed over (the system clock when none was set); the default follows.
+  static std::unique_ptr<WallClock> TakeInstance();
 };
 
 }  // namespace engine

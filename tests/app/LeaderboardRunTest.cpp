@@ -11,7 +11,13 @@
 #include <fstream>
 #include <optional>
 
+#include "app/Autopilot.h"
+#include "engine/ads/LocalAdNetwork.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FixedClock.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 #include "services/LeaderboardService.h"
 #include "tests/app/FakeParseServer.h"
@@ -19,6 +25,7 @@
 #include "tests/support/Shell.h"
 #include "tests/support/TestWorld.h"
 #include "ui/MainMenuController.h"
+#include "ui/ScreenTemplates.h"
 #include "ui/UIManager.h"
 
 namespace aerolune::test {
@@ -227,16 +234,60 @@ TEST_F(LeaderboardRunTest, AReplayOfARecordingSendsNothing) {
   EXPECT_EQ(s["leaderboard"]["queued"], 0);
 }
 
-TEST_F(LeaderboardRunTest, ARevivedRunIsSentOnceWhenItFinallyEnds) {
-  TestWorld world(Options());
+TEST_F(LeaderboardRunTest, ARunRevivedThroughTheRewardedVideoIsSentOnceAndReplaysToItsScore) {
+  // The local ad network a player's window has, so the revive is offered and paid by a video.
+  TestWorld world(Options({{"ads.network", "local"}}));
   ASSERT_TRUE(world.started());
-  Finger finger(world);
   GameManager& gm = *GameManager::instance;
-  const int first = FlyToGameOver(world, finger);
-  gm.Revive();  // as the rewarded video's reward does
-  ASSERT_TRUE(gm.playing);
+  UIManager& ui = *engine::RefCast<UIManager>(gm.uiManager);
+  int revives = 0;
+  auto counted = gm.runRevived.Connect([&] { ++revives; });
+  {
+    // The offer needs ten points: the autopilot's hands fly the start of the run.
+    engine::EventSystem events;
+    Autopilot hands(events);
+    world.SetPilot([&](int) { hands.Feed(world.scene()); });
+    ASSERT_TRUE(world.StepUntil([&] { return gm.playing && gm.score >= 10; }, 60 * 120))
+        << "score " << gm.score;
+    bool letGo = false;
+    world.SetPilot([&](int) {
+      if (!letGo) engine::Input::ReleasePointer();
+      letGo = true;
+    });
+    world.Step(2);
+  }
+  Finger finger(world);
+  ASSERT_TRUE(world.StepUntil([&] { return !gm.playing; }, 60 * 30));
+  const int first = gm.score;
+  ASSERT_TRUE(world.StepUntil(
+      [&] {
+        const auto* group = ui.revive ? ui.revive->GetComponent<engine::CanvasGroup>() : nullptr;
+        return group && group->alpha == 1.0f && Screen() == "Game Over";
+      },
+      120))
+      << "no revive offered on " << Screen();
+  ASSERT_TRUE(ui.revive);
+  world.Step(2);  // laid out
+  const auto* button = ui.revive->GetComponent<engine::RectTransform>();
+  ASSERT_NE(button, nullptr);
+  finger.Tap(button->screenRect().center() / engine::Input::screenSize());
+  ASSERT_NE(engine::LocalAdNetwork::Current(), nullptr);
+  EXPECT_EQ(engine::LocalAdNetwork::Current()->showing(),
+            engine::LocalAdNetwork::Showing::RewardedVideo);
+  // The video plays, pays and closes; its reward revives the run.
+  ASSERT_TRUE(world.StepUntil([&] { return gm.playing; }, 60 * 20)) << Screen();
+  EXPECT_EQ(revives, 1);
+  // The revived run waits, frozen, for a tap on its resume control.
+  ASSERT_TRUE(world.StepUntil([] { return Screen() == ScreenName(ScreenTemplate::Continue); }, 60))
+      << Screen();
+  world.Step(2);  // laid out
+  const engine::RectTransform* resume = engine::EventSystem().FindByPath(
+      world.scene(), ScreenPath(ScreenTemplate::Continue, "Resume"));
+  ASSERT_NE(resume, nullptr);
+  finger.Tap(resume->screenRect().center() / engine::Input::screenSize());
   ASSERT_TRUE(world.StepUntil([&] { return !gm.playing; }, 60 * 30));
   world.Step(30);
+  EXPECT_EQ(server_.submissions().size(), 0u) << "sent before the restart";
   Restart(world, finger);
   ASSERT_TRUE(WaitFor(world, [&] { return !server_.submissions().empty(); }));
   Settle(world);
@@ -244,6 +295,86 @@ TEST_F(LeaderboardRunTest, ARevivedRunIsSentOnceWhenItFinallyEnds) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_GE(sent[0]["score"].get<int>(), first);
   EXPECT_EQ(sent[0]["score"], gm.score);
+  const ShellResult verdict = Verify(sent[0], "revived.txt");
+  EXPECT_EQ(verdict.status, 0) << verdict.output;
+  EXPECT_NE(verdict.output.find("verified: score " + std::to_string(gm.score)), std::string::npos)
+      << verdict.output;
+}
+
+int64_t Ms(engine::WallClock::TimePoint t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+TEST_F(LeaderboardRunTest, APlayedRunReadsTheWallClockAcrossPausesAndItsReplayReadsTheSame) {
+  using namespace std::chrono_literals;
+  auto owned = std::make_unique<engine::FixedClock>(
+      engine::WallClock::TimePoint(std::chrono::hours(24 * 365 * 57)), 3600);
+  engine::FixedClock& wall = *owned;
+  engine::WallClock::SetInstance(std::move(owned));
+  auto game = [] { return Ms(engine::WallClock::Instance().Now()); };
+  nlohmann::json submission;
+  int64_t endedAt = 0;
+  {
+    TestWorld world(Options());
+    ASSERT_TRUE(world.started());
+    GameManager& gm = *GameManager::instance;
+    auto over = gm.runOver.Connect([&] { endedAt = game(); });
+    // The background and back, told within a frame as the platform's events are.
+    std::optional<bool> pause;
+    world.SetPilot([&](int) {
+      if (pause) engine::Input::NotifyPause(*pause);
+      pause.reset();
+    });
+    world.Step(60);
+    // Frames faster than the wall (it stands still here): the game keeps its own time.
+    EXPECT_NEAR(game() - Ms(wall.Now()), 1000, 2);
+    struct Case {
+      const char* what;
+      std::chrono::milliseconds wallRuns;  // while the game's time does not
+      bool paused;
+      bool taken;    // the game reads the wall again
+      int runSince;  // ms of game time since: a drift is seen at once, a short pause at resume
+    };
+    for (const Case& c : {Case{"a hitch within the bound", 800ms, false, false, 33},
+                          Case{"long frames beyond it", 3s, false, true, 33},
+                          Case{"a short pause", 200ms, true, true, 17},
+                          Case{"a night in the background", 10h, true, true, 33}}) {
+      SCOPED_TRACE(c.what);
+      wall.SetNow(engine::WallClock::Instance().Now());
+      const int64_t before = game();
+      wall.Advance(c.wallRuns);
+      if (c.paused) pause = true;
+      world.Step(1);
+      if (c.paused) pause = false;
+      world.Step(1);
+      if (c.taken)
+        EXPECT_NEAR(game(), Ms(wall.Now()) + c.runSince, 2) << "the wall's reading taken up";
+      else
+        EXPECT_NEAR(game(), before + c.runSince, 2) << "the game's own time";
+    }
+    Finger finger(world);
+    const int64_t night = Ms(wall.Now());
+    FlyToGameOver(world, finger);
+    EXPECT_GT(endedAt, night);
+    Restart(world, finger);
+    ASSERT_TRUE(WaitFor(world, [&] { return server_.submissions().size() == 1u; }));
+    submission = server_.submissions()[0];
+  }
+  const std::string text = Gunzip(Unbase64(submission["recording"].get<std::string>()));
+  EXPECT_NE(text.find(" clock "), std::string::npos) << "no clock line recorded";
+  const ShellResult verdict = Verify(submission, "night.txt");
+  EXPECT_EQ(verdict.status, 0) << verdict.output;
+  // Replayed from an empty folder, the run ends on the date the player's did.
+  const fs::path file = dir_ / "night.txt", summary = dir_ / "night.json";
+  const ShellResult r =
+      RunShell(std::string(AEROLUNE_EXE) + " --headless --input " + file.string() + " --data-dir " +
+               (dir_ / "empty").string() + " --summary " + summary.string() + " 2>&1");
+  ASSERT_EQ(r.status, 0) << r.output;
+  nlohmann::json s;
+  std::ifstream(summary) >> s;
+  EXPECT_EQ(s["score"], submission["score"]);
+  EXPECT_EQ(s["clock"], endedAt);
+  EXPECT_EQ(s["replay"]["diverged"], false);
 }
 
 TEST_F(LeaderboardRunTest, ARunTheServerCouldNotTakeWaitsAndIsSentOnceAtTheNextStart) {
@@ -268,10 +399,16 @@ TEST_F(LeaderboardRunTest, ARunTheServerCouldNotTakeWaitsAndIsSentOnceAtTheNextS
   TestWorld world(Options());
   ASSERT_TRUE(world.started());
   ASSERT_TRUE(WaitFor(world, [&] { return !server_.submissions().empty(); }));
-  // A pause and resume sends what waits, and nothing waits any more.
-  engine::Input::NotifyPause(true);
+  // A pause and resume sends what waits, and nothing waits any more. The platform tells a
+  // pause within a frame; one told between frames is cleared before the game hears it.
+  std::optional<bool> pause = true;
+  world.SetPilot([&](int) {
+    if (pause) engine::Input::NotifyPause(*pause);
+    pause.reset();
+  });
   world.Step(2);
-  engine::Input::NotifyPause(false);
+  pause = false;
+  world.Step(2);
   Settle(world);
   const std::vector<nlohmann::json> sent = server_.submissions();
   ASSERT_EQ(sent.size(), 1u);
@@ -284,21 +421,38 @@ struct NotSent {
   const char* name;
   std::vector<std::pair<std::string, std::string>> settings;
   bool ringsOff;
+  bool autopilot;
   const char* why;
 };
 
 class RunsNotSent : public LeaderboardRunTest, public ::testing::WithParamInterface<NotSent> {};
 
 TEST_P(RunsNotSent, NeitherSentNorQueuedAndSaidOnce) {
-  TestWorld world(Options(GetParam().settings));
+  WorldOptions o = Options(GetParam().settings);
+  o.autopilot = GetParam().autopilot;
+  TestWorld world(o);
   ASSERT_TRUE(world.started());
-  Finger finger(world);
-  world.Step(2);
-  if (GetParam().ringsOff)
-    engine::RefCast<UIManager>(GameManager::instance->uiManager)->main()->ToggleRings(true);
-  for (int run = 0; run < 2; ++run) {
-    FlyToGameOver(world, finger);
-    Restart(world, finger);
+  if (GetParam().autopilot) {
+    // The autopilot taps through the screens itself and flies too well to end a run soon: each
+    // of its runs is ended a few seconds in, two of them over and a third begun.
+    GameManager& gm = *GameManager::instance;
+    for (int run = 1; run <= 2; ++run) {
+      ASSERT_TRUE(world.StepUntil([&] { return gm.playing; }, 60 * 30)) << Screen();
+      world.Step(60 * 3);
+      ASSERT_TRUE(gm.playing);
+      gm.GameOver();
+      ASSERT_TRUE(world.StepUntil([&] { return world.autopilot()->runs() > run; }, 60 * 30))
+          << world.autopilot()->Summary().dump() << " on " << Screen();
+    }
+  } else {
+    Finger finger(world);
+    world.Step(2);
+    if (GetParam().ringsOff)
+      engine::RefCast<UIManager>(GameManager::instance->uiManager)->main()->ToggleRings(true);
+    for (int run = 0; run < 2; ++run) {
+      FlyToGameOver(world, finger);
+      Restart(world, finger);
+    }
   }
   Settle(world);
   EXPECT_TRUE(server_.submissions().empty());
@@ -311,11 +465,15 @@ TEST_P(RunsNotSent, NeitherSentNorQueuedAndSaidOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunsNotSent,
-    ::testing::Values(NotSent{"Development",
-                              {{"development", "true"}},
-                              false,
-                              "runs are not sent: the development aids are on"},
-                      NotSent{"RingsOff", {}, true, "runs are not sent: a run with a debug start"}),
+    ::testing::Values(
+        NotSent{"Development",
+                {{"development", "true"}},
+                false,
+                false,
+                "runs are not sent: the development aids are on"},
+        NotSent{"RingsOff", {}, true, false, "runs are not sent: a run with a debug start"},
+        NotSent{
+            "Autopilot", {}, false, true, "runs are not sent: the autopilot flies (--autopilot)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LeaderboardRunTest, WithoutAServerTheButtonStaysAsItsTemplateHasItAndNothingIsSent) {

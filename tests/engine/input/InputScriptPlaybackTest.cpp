@@ -182,6 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"2147483646 key Space",
                       "demo.txt:1: 'key' ends a frame later, so frame 2147483645 is the last"},
         MalformedCase{"2147483648 quit", "demo.txt:1: frame must be a whole number"},
+        MalformedCase{"3 clock", "demo.txt:1: 'clock' takes the wall clock"},
+        MalformedCase{"3 clock -1", "demo.txt:1: the clock must be from 0 to 7258118400000"},
+        MalformedCase{"3 clock 7258118400001", "demo.txt:1: the clock must be from 0"},
+        MalformedCase{"3 clock 12.5", "demo.txt:1: the clock must be a whole number"},
+        MalformedCase{"3 clock 1 2", "demo.txt:1: 'clock' takes"},
+        MalformedCase{"3 clock 5\n3 clock 6", "demo.txt:2: frame 3 already has a clock reading"},
         // Bytes of a binary file are quoted escaped, never raw.
         MalformedCase{"0 \x1b[2J\x7f\xff", "demo.txt:1: unknown action '\\x1b[2J\\x7f\\xff'"}));
 
@@ -192,6 +198,25 @@ TEST(InputScript, TheLastFramesStillTapAndTheReleaseReadsBack) {
   EXPECT_EQ(s.events()[1].frame, 2147483646);
   // What a recorder writes of the release must be a line the parser takes.
   EXPECT_NO_THROW(InputScript::Parse(InputScript::Format(s.events()[1]), "again.txt"));
+}
+
+TEST(InputScript, AClockLineReadsBackAndIsNoInput) {
+  const InputScript s =
+      InputScript::Parse("0 dt 0.5\n4 clock 7258118400000\n4 tap 0.5 0.5\n", "clock.txt");
+  const ScriptEvent* clock = s.ClockAt(4);
+  ASSERT_NE(clock, nullptr);
+  EXPECT_EQ(clock->clockMs, 7258118400000);
+  EXPECT_EQ(s.ClockAt(0), nullptr);
+  EXPECT_EQ(InputScript::Format(*clock), "4 clock 7258118400000");
+  // Applied, it presses nothing and asks for nothing.
+  Input::Reset();
+  Input::SetScript(InputScript::Parse("2 clock 1000\n", "c.txt"));
+  Input::BeginFrame();
+  Input::ApplyScript(2);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::scriptedPause());
+  EXPECT_FALSE(Input::quitRequested());
+  Input::Reset();
 }
 
 TEST(InputScript, LoadReportsTheFilesPath) {
