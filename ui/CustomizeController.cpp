@@ -15,18 +15,13 @@
 #include "rules/Skin.h"
 #include "rules/Trail.h"
 #include "services/SendMsgAndroidUtil.h"
+#include "ui/ChildComponent.h"
 #include "ui/UIManager.h"
 #include "ui/UISound.h"
 
 namespace aerolune {
 
 namespace {
-
-template <typename T>
-T* ChildComponent(engine::GameObject& root, const char* path) {
-  engine::Transform* t = root.transform().Find(path);
-  return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
 
 // The unlocked look: the icon takes the room the hidden price leaves.
 void ShowAsUnlocked(engine::GameObject& item) {

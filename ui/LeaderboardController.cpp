@@ -15,17 +15,12 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/ChildComponent.h"
 #include "ui/UISound.h"
 
 namespace aerolune {
 
 namespace {
-
-template <typename T>
-T* ChildComponent(engine::GameObject& root, const char* path) {
-  engine::Transform* t = root.transform().Find(path);
-  return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
 
 void SetLabel(engine::GameObject& row, const char* child, std::string text,
               const engine::Color& colour) {

@@ -25,6 +25,7 @@
 #include "services/ParseHelper.h"
 #include "services/SendMsgAndroidUtil.h"
 #include "services/ThirdPartyHelper.h"
+#include "ui/ChildComponent.h"
 #include "ui/Confirmation.h"
 #include "ui/CustomizeController.h"
 #include "ui/MainMenuController.h"
@@ -39,12 +40,6 @@ namespace {
 template <typename T>
 T* FirstIn(engine::GameObject& root) {
   return root.GetComponentInChildren<T>(true);
-}
-
-template <typename T>
-T* ChildComponent(engine::GameObject& root, const char* path) {
-  engine::Transform* t = root.transform().Find(path);
-  return t ? t->gameObject().GetComponent<T>() : nullptr;
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 // Binding SDL_mixer's functions: dlopen and dlsym on the desktop, the linked ones in the browser.
-// Relies on libdl (glibc) and SDL_mixer's ABI, whose soname pins the version.
+// Relies on SharedLibrary and SDL_mixer's ABI, whose soname pins the version.
 #include "engine/audio/MixerLibrary.h"
 
-#ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
-#endif
+#include "engine/platform/SharedLibrary.h"
 
 namespace engine {
 
@@ -34,39 +32,22 @@ bool Bind(MixerLibrary& m, std::string&) {
 #else
 constexpr const char* kSoname = "libSDL2_mixer-2.0.so.0";
 
-template <typename F>
-bool Resolve(void* handle, const char* name, F& out, std::string& error) {
-  void* p = dlsym(handle, name);
-  if (!p) {
-    error = std::string(kSoname) + " has no " + name;
-    return false;
-  }
-  out = reinterpret_cast<F>(p);
-  return true;
-}
-
 bool Bind(MixerLibrary& m, std::string& error) {
-  void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    error = std::string("cannot load ") + kSoname + ": " + (why ? why : "unknown reason");
-    return false;
-  }
-  return Resolve(handle, "Mix_OpenAudio", m.OpenAudio, error) &&
-         Resolve(handle, "Mix_CloseAudio", m.CloseAudio, error) &&
-         Resolve(handle, "Mix_QuerySpec", m.QuerySpec, error) &&
-         Resolve(handle, "Mix_AllocateChannels", m.AllocateChannels, error) &&
-         Resolve(handle, "Mix_LoadWAV_RW", m.LoadWAV_RW, error) &&
-         Resolve(handle, "Mix_QuickLoad_RAW", m.QuickLoad_RAW, error) &&
-         Resolve(handle, "Mix_FreeChunk", m.FreeChunk, error) &&
-         Resolve(handle, "Mix_PlayChannelTimed", m.PlayChannelTimed, error) &&
-         Resolve(handle, "Mix_HaltChannel", m.HaltChannel, error) &&
-         Resolve(handle, "Mix_Pause", m.Pause, error) &&
-         Resolve(handle, "Mix_Resume", m.Resume, error) &&
-         Resolve(handle, "Mix_Playing", m.Playing, error) &&
-         Resolve(handle, "Mix_Volume", m.Volume, error) &&
-         Resolve(handle, "Mix_HookMusic", m.HookMusic, error) &&
-         Resolve(handle, "Mix_SetPostMix", m.SetPostMix, error);
+  void* handle = SharedLibrary::Open(kSoname, error);
+  if (!handle) return false;
+  const auto Resolve = [&](const char* name, auto& out) {
+    return SharedLibrary::Resolve(handle, kSoname, name, out, error);
+  };
+  return Resolve("Mix_OpenAudio", m.OpenAudio) && Resolve("Mix_CloseAudio", m.CloseAudio) &&
+         Resolve("Mix_QuerySpec", m.QuerySpec) &&
+         Resolve("Mix_AllocateChannels", m.AllocateChannels) &&
+         Resolve("Mix_LoadWAV_RW", m.LoadWAV_RW) && Resolve("Mix_QuickLoad_RAW", m.QuickLoad_RAW) &&
+         Resolve("Mix_FreeChunk", m.FreeChunk) &&
+         Resolve("Mix_PlayChannelTimed", m.PlayChannelTimed) &&
+         Resolve("Mix_HaltChannel", m.HaltChannel) && Resolve("Mix_Pause", m.Pause) &&
+         Resolve("Mix_Resume", m.Resume) && Resolve("Mix_Playing", m.Playing) &&
+         Resolve("Mix_Volume", m.Volume) && Resolve("Mix_HookMusic", m.HookMusic) &&
+         Resolve("Mix_SetPostMix", m.SetPostMix);
 }
 #endif
 

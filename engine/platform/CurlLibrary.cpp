@@ -1,8 +1,8 @@
 // Binding libcurl's functions with dlopen and dlsym, once per process.
-// Relies on libdl (glibc) and the OpenSSL build of libcurl, whose soname is libcurl.so.4.
+// Relies on SharedLibrary and the OpenSSL build of libcurl, whose soname is libcurl.so.4.
 #include "engine/platform/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "engine/platform/SharedLibrary.h"
 
 #include <mutex>
 
@@ -25,33 +25,19 @@ Bound& State() {
   return bound;
 }
 
-template <typename F>
-bool Resolve(void* handle, const char* name, F& out, std::string& error) {
-  void* p = dlsym(handle, name);
-  if (!p) {
-    error = std::string(kSoname) + " has no " + name;
-    return false;
-  }
-  out = reinterpret_cast<F>(p);
-  return true;
-}
-
 bool Bind(CurlLibrary& c, std::string& error) {
-  void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    error = std::string("cannot load ") + kSoname + ": " + (why ? why : "unknown reason");
-    return false;
-  }
-  return Resolve(handle, "curl_global_init", c.GlobalInit, error) &&
-         Resolve(handle, "curl_easy_init", c.EasyInit, error) &&
-         Resolve(handle, "curl_easy_cleanup", c.EasyCleanup, error) &&
-         Resolve(handle, "curl_easy_setopt", c.EasySetopt, error) &&
-         Resolve(handle, "curl_easy_perform", c.EasyPerform, error) &&
-         Resolve(handle, "curl_easy_getinfo", c.EasyGetinfo, error) &&
-         Resolve(handle, "curl_easy_strerror", c.EasyStrerror, error) &&
-         Resolve(handle, "curl_slist_append", c.SlistAppend, error) &&
-         Resolve(handle, "curl_slist_free_all", c.SlistFreeAll, error);
+  void* handle = SharedLibrary::Open(kSoname, error);
+  if (!handle) return false;
+  const auto Resolve = [&](const char* name, auto& out) {
+    return SharedLibrary::Resolve(handle, kSoname, name, out, error);
+  };
+  return Resolve("curl_global_init", c.GlobalInit) && Resolve("curl_easy_init", c.EasyInit) &&
+         Resolve("curl_easy_cleanup", c.EasyCleanup) && Resolve("curl_easy_setopt", c.EasySetopt) &&
+         Resolve("curl_easy_perform", c.EasyPerform) &&
+         Resolve("curl_easy_getinfo", c.EasyGetinfo) &&
+         Resolve("curl_easy_strerror", c.EasyStrerror) &&
+         Resolve("curl_slist_append", c.SlistAppend) &&
+         Resolve("curl_slist_free_all", c.SlistFreeAll);
 }
 
 }  // namespace
