@@ -259,6 +259,17 @@ bool CheckSettings(const Options& o) {
     return false;
   }
   engine::Canvas::SetSafeArea(*insets);
+  // "auto" is the device's own; a replay names the platform its run was played on.
+  const std::string platform = settings.GetString(kPlatformSetting, "auto");
+  if (platform == "auto") {
+    engine::Input::SetPlatformOverride(std::nullopt);
+  } else if (const auto named = engine::ParsePlatform(platform)) {
+    engine::Input::SetPlatformOverride(named);
+  } else {
+    engine::Log::Errorf("Setting {}: '{}' is not auto, android, iphone, desktop or other",
+                        kPlatformSetting, platform);
+    return false;
+  }
   return true;
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Localization.h"
 #include "rules/SavedKeys.h"
@@ -166,7 +168,8 @@ engine::ScriptHeader RecordingHeader(const std::string& fingerprint, uint64_t se
   h.clock = {{std::pair<int64_t, int64_t>(clockMs, utcOffset), 0}};
   const auto& settings = engine::Settings::Instance();
   for (const auto& [key, value] : settings.Overridden())
-    if (key != "ads.network" && key != "development" && key != "ui.language")
+    if (key != "ads.network" && key != "development" && key != "ui.language" &&
+        key != kPlatformSetting)
       h.settings.push_back({{key, value}, 0});
   // "auto" means one thing in a window and another headless: the replay gets the answer.
   h.settings.push_back({{"ads.network", localAdNetwork ? "local" : "none"}, 0});
@@ -174,6 +177,10 @@ engine::ScriptHeader RecordingHeader(const std::string& fingerprint, uint64_t se
   // either runs them as the recorded run did.
   h.settings.push_back(
       {{"development", settings.GetBool("development", false) ? "true" : "false"}, 0});
+  // Phones steer by touch and desktops by the mouse: a replay on a desktop reads the run's
+  // input as the device that played it did.
+  h.settings.push_back(
+      {{kPlatformSetting, std::string(engine::PlatformName(engine::Input::platform()))}, 0});
   // The language came from the device or the player's choice; a replay elsewhere shows the same.
   h.settings.push_back({{"ui.language", engine::Localization::Instance().language()}, 0});
   // The leaderboard's entries hold the player's credentials and play no part in a run.

@@ -39,10 +39,13 @@ void CheckEnvironmentSettings(const engine::InputScript& script,
 // Scripts that are not recordings (no "version" line) leave the store as it is.
 void ApplyRecordedPreferences(const engine::InputScript& script, engine::Preferences& store);
 
+// The setting that names the platform the game's input follows ("auto": the device's own).
+inline constexpr const char* kPlatformSetting = "input.platform";
+
 // The header of a run being recorded: version, content fingerprint, seed, screen
 // size, clock, the settings that differ from the build's (with the ad network,
-// the development aids and the language as this run resolved them) and the saved preferences it
-// starts from.
+// the development aids, the language and the input's platform as this run resolved them) and the
+// saved preferences it starts from.
 engine::ScriptHeader RecordingHeader(const std::string& fingerprint, uint64_t seed, int width,
                                      int height, int64_t clockMs, int64_t utcOffset,
                                      bool localAdNetwork, const engine::Preferences& store);

@@ -38,6 +38,8 @@ class Limits:
 class Options:
     cache: Path
     games: dict = field(default_factory=dict)  # version -> game executable the worker replays with
+    # version -> other content folders its runs may be made with (the browser build's staged copy)
+    contents: dict = field(default_factory=dict)
     limits: Limits = field(default_factory=Limits)
     clock_file: Path = None  # tests move the server's clock through this file
     worker: bool = True
@@ -158,6 +160,7 @@ class Backend:
             "databaseURI": self.postgres.url,
             "parseModules": str(install / "node_modules"),
             "games": {v: str(p) for v, p in self.options.games.items()},
+            "contents": {v: [str(p) for p in ps] for v, ps in self.options.contents.items()},
             "claimSeconds": self.options.claim_seconds,
             "allowDevelopment": self.options.allow_development,
         }))

@@ -69,7 +69,7 @@ async function claim(db, me, claimSeconds, versions) {
   return result.rows[0] || null;
 }
 
-function verify(run, games, folder, allowDevelopment) {
+function verify(run, games, folder, allowDevelopment, contents) {
   const game = games[run.version];
   const file = path.join(folder, `${run.objectId}.txt`);
   try {
@@ -81,6 +81,10 @@ function verify(run, games, folder, allowDevelopment) {
     const args = [file, '--score', String(run.score), '--frames', String(run.frames)];
     if (allowDevelopment) {
       args.push('--allow-development');
+    }
+    // The browser build's content of this version, which its runs are recorded with.
+    for (const dir of (contents && contents[run.version]) || []) {
+      args.push('--content', dir);
     }
     const child = spawn(VERIFY_RUN, args, {
       env: { ...process.env, AEROLUNE_EXE: game },
@@ -173,7 +177,8 @@ async function main() {
         await new Promise(resolve => setTimeout(resolve, config.pollMilliseconds || 500));
         continue;
       }
-      const { code, reason } = await verify(run, config.games, folder, config.allowDevelopment === true);
+      const { code, reason } = await verify(run, config.games, folder, config.allowDevelopment === true,
+        config.contents);
       const status = VERDICTS[code] || 'unverifiable';
       await record(db, run, status, reason);
       log(`run ${run.objectId}: ${status} (${reason})`);

@@ -128,6 +128,14 @@ constexpr const char* kShop =
     "120 click Confirmation/Panel/Confirm\n140 click Customize Screen/Exit\n"
     "150 click Main Menu/ScreenButton\n180 press 0.5 0.5\n186 release\n";
 
+// A phone's run: it steers by touch alone, which a desktop's input would not read.
+constexpr const char* kTouchFlight =
+    "10 click Main Menu/ScreenButton\n"
+    "30 touch-down 1 0.5 0.5\n36 touch-up 1 0.5 0.5\n44 touch-down 1 0.4 0.6\n49 touch-up 1 0.4 "
+    "0.6\n"
+    "95 touch-down 1 0.5 0.5\n99 touch-up 1 0.5 0.5\n"
+    "120 touch-down 1 0.5 0.5\n170 touch-up 1 0.5 0.5\n";
+
 struct ReplayCase {
   const char* name;
   int seed;
@@ -136,6 +144,7 @@ struct ReplayCase {
   int frames;
   const char* before =
       nullptr;  // a headless run first, whose saved preferences the recording starts from
+  const char* platform = nullptr;  // the device the run is played on, where not this desktop
 };
 
 void PrintTo(const ReplayCase& c, std::ostream* os) {
@@ -157,6 +166,7 @@ TEST_P(ReplayEquality, AWindowedRecordingReplaysHeadlessToTheSameSummaryAndPrefe
                      " --window " + c.window + " --data-dir " + (dir / "recorded").string() +
                      " --summary " + (dir / "recorded.json").string() + " --record " +
                      (dir / "rec.txt").string();
+  if (c.platform) args += std::string(" --setting input.platform=") + c.platform;
   args += c.script ? " --input " + Write("script.txt", c.script).string() : " --autopilot";
   // No --dt: the window's frames take what the wall clock gives them.
   // Mesa's offscreen driver leaves a few hundred bytes behind once it is unloaded, which a
@@ -192,6 +202,11 @@ TEST_P(ReplayEquality, AWindowedRecordingReplaysHeadlessToTheSameSummaryAndPrefe
     EXPECT_GT(before["gems"].get<int>(), 999000);
   } else if (c.script == kShop) {
     EXPECT_GT(before["gems"].get<int>(), 999000);
+  } else if (c.script == kTouchFlight) {
+    EXPECT_NE(recording.find(std::string("setting input.platform=") + c.platform),
+              std::string::npos)
+        << recording;
+    EXPECT_GT(before["highscore"].get<int>(), 0);  // the touches flew it
   } else if (c.script == kFlight) {
     EXPECT_GT(before["highscore"].get<int>(), 0);
   } else {
@@ -206,7 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplayCase{"FlightSeed13", 13, kFlight, "640x360", 250},
                       ReplayCase{"ShopPurchase", 5, kShop, "640x360", 200},
                       ReplayCase{"Autopilot", 9, nullptr, "640x360", 200},
-                      ReplayCase{"FromSavedPreferences", 14, kFlight, "640x360", 250, kShop}),
+                      ReplayCase{"FromSavedPreferences", 14, kFlight, "640x360", 250, kShop},
+                      ReplayCase{"TouchFlightOnAPhone", 11, kTouchFlight, "360x640", 250, nullptr,
+                                 "android"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """scripts/verify-run's verdicts: each exit status on a recording the game makes here, and the
-time-out on a stand-in game that never ends."""
+time-out on a stand-in game that never ends; a recording made with another copy of the content
+(as the browser build stages it) verifies where --content names that copy."""
 
 import argparse
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -28,6 +30,17 @@ def main():
                        check=True, capture_output=True, timeout=300)
         score = json.loads((folder / "summary.json").read_text())["score"]
         text = recording.read_text()
+
+        # The same game on a copy of its content with one file more: another fingerprint, the
+        # same run.
+        staged = folder / "staged-content"
+        shutil.copytree(os.environ["AEROLUNE_CONTENT"], staged)
+        (staged / "staged.txt").write_text("a copy staged for another build\n")
+        staged_recording = folder / "staged-run.txt"
+        subprocess.run([args.game, "--headless", "--autopilot", "--frames", "300", "--seed", "4", "--data-dir",
+                        folder / "staged-data", "--record", staged_recording, "--summary", folder / "staged.json"],
+                       check=True, capture_output=True, timeout=300, env=dict(os.environ, AEROLUNE_CONTENT=str(staged)))
+        staged_score = json.loads((folder / "staged.json").read_text())["score"]
 
         def variant(name, content):
             path = folder / name
@@ -77,11 +90,22 @@ def main():
         # (which would only lengthen the verifier's work) is refused before it is replayed.
         claims = [("the recorded score and frames", recording, score, args.game, 0, "verified", claimed),
                   ("more frames than claimed", recording, score, args.game, 2, "claims", claimed // 2)]
-        for what, path, claim, game, code, said, *frames in cases + claims:
+        # The game's own content is tried first; another copy only for a recording made with it.
+        contents = [("staged content, named", staged_recording, staged_score, args.game, 0, "verified", None,
+                     [staged]),
+                    ("staged content, not named", staged_recording, staged_score, args.game, 2,
+                     "recorded with content", None, []),
+                    ("own content with a copy named", recording, score, args.game, 0, "verified", None, [staged]),
+                    ("staged content, one point more", staged_recording, staged_score + 1, args.game, 1, "mismatch",
+                     None, [staged])]
+        for what, path, claim, game, code, said, *more in cases + claims + contents:
             started = time.monotonic()
+            frames = more[0] if more else None
             # Every case but those about the aids allows them: the game here may be a development build.
             allow = [] if path.name.startswith("aids") else ["--allow-development"]
-            allow += ["--frames", str(frames[0])] if frames else []
+            allow += ["--frames", str(frames)] if frames else []
+            for content in more[1] if len(more) > 1 else []:
+                allow += ["--content", str(content)]
             result = subprocess.run([sys.executable, VERIFY_RUN, path, "--score", str(claim)] + allow, capture_output=True,
                                     text=True, env=dict(os.environ, AEROLUNE_EXE=str(game)), timeout=120)
             took = time.monotonic() - started
