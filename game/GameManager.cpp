@@ -258,7 +258,9 @@ void GameManager::AddToScore(int points) {
   }
   score = SaturatingAdd(score, points);
   if (uiManager) uiManager->setScore(score);
-  if (score > highscore) highscore = score;  // saved by the time score
+  // Stored at once, like the time score's: a run that ends on a ring before the next whole
+  // second would otherwise show a best the next start no longer has.
+  RaiseHighscore();
 }
 
 void GameManager::AddToScore() {
@@ -266,10 +268,13 @@ void GameManager::AddToScore() {
   score = SaturatingAdd(score, n);
   startTime += static_cast<float>(n);
   if (uiManager) uiManager->setScore(score);
-  if (score > highscore) {
-    highscore = score;
-    engine::Preferences::Instance().SetInt(saved::kHighscore.name, score);
-  }
+  RaiseHighscore();
+}
+
+void GameManager::RaiseHighscore() {
+  if (score <= highscore) return;
+  highscore = score;
+  engine::Preferences::Instance().SetInt(saved::kHighscore.name, score);
 }
 
 void GameManager::CancelStreak() {

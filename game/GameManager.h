@@ -204,6 +204,8 @@ class GameManager : public engine::Behaviour {
   // The process's seed, as the game's random source had it when this manager was created.
   uint64_t sessionSeed_ = 0;
   engine::Routine Blending();
+  // Takes score as the best and stores it when it is above the best.
+  void RaiseHighscore();
   // The remote configuration's initial delay, or its built-in value without a service hub.
   float InterstitialInitialDelay() const;
   void LoadCatalog();

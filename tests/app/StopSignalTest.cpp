@@ -131,11 +131,10 @@ TEST(StopSignalTest, ASignalEndsTheRunAsAQuitWouldAndTheStatusNamesIt) {
     aerolune::test::LogCapture log;
     auto prefs = engine::Preferences::Open((dir / "data").string());
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
-    // Gems are stored as they change; the best score only with each whole second of play
-    // (ring points wait for the next one), so the stored best may trail the summary's.
+    // Gems and the best score are stored as they change, so a stop at any moment keeps both.
     namespace saved = aerolune::saved;
     EXPECT_EQ(prefs->GetInt(saved::kGems.name, saved::kGems.fallback), summary["gems"]);
-    EXPECT_LE(prefs->GetInt(saved::kHighscore.name, 0), summary["highscore"]);
+    EXPECT_EQ(prefs->GetInt(saved::kHighscore.name, 0), summary["highscore"]);
     prefs.reset();
     fs::remove_all(dir);
   }

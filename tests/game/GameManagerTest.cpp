@@ -39,8 +39,9 @@ TEST_F(GameManagerTest, CentrePassesFollowTheStreakTable) {
   gm.AddToScore(2);
   EXPECT_EQ(gm.score, score + 1 + 2 + 3 + 4 + 5);
   EXPECT_EQ(gm.highscore, gm.score);
-  // Ring passes raise the best score but only the time score stores it.
-  EXPECT_EQ(engine::Preferences::Instance().GetInt("Highscore", -1), -1);
+  // A ring pass that raises the best stores it at once: a run may end before the next
+  // whole second, and the next start must show the same best.
+  EXPECT_EQ(engine::Preferences::Instance().GetInt("Highscore", -1), gm.score);
 }
 
 TEST_F(GameManagerTest, GemTypeIsSpecialOnEveryFourthExtraPass) {
