@@ -193,8 +193,21 @@ class Game {
   // blank or single-colour canvas has almost no spread of colours.
   async shot(name) {
     const file = path.join(shotsDir, `${name}.png`);
-    const png = await this.page.screenshot({ path: file });
-    const spread = await this.page.evaluate(async (data) => {
+    // On a loaded machine a capture can land before the browser has composited the canvas's
+    // latest frame and read it as one colour; a game that really draws nothing stays blank
+    // however many frames later it is taken again.
+    let spread = 0;
+    for (let attempt = 0; attempt < 3 && spread < 12; ++attempt) {
+      if (attempt > 0) await this.frames(5);
+      spread = await this.spreadOf(await this.page.screenshot({ path: file }));
+    }
+    if (spread < 12) throw new Error(`${name}.png looks blank (${spread} colours)`);
+    log(`screenshot ${file} (${spread} colour groups)`);
+  }
+
+  // How many distinct coarse colours a 64 x 64 copy of the picture has.
+  async spreadOf(png) {
+    return this.page.evaluate(async (data) => {
       const img = new Image();
       img.src = "data:image/png;base64," + data;
       await img.decode();
@@ -207,8 +220,6 @@ class Game {
       for (let i = 0; i < px.length; i += 4) colours.add((px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | (px[i + 2] >> 4));
       return colours.size;
     }, png.toString("base64"));
-    if (spread < 12) throw new Error(`${name}.png looks blank (${spread} colours)`);
-    log(`screenshot ${file} (${spread} colour groups)`);
   }
 
   noErrors() {
