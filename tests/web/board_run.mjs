@@ -131,15 +131,29 @@ async function fly(page) {
     await touch("touchEnd", x, y);
     await frames(8);
   }
-  const over = await waitFor("Game Over", (s) => s.screen === "Game Over", 300);
-  log(`game over at frame ${over.frames} with ${over.score} points`);
-  // The game-over screen waits a moment before a tap counts; the tap restarts, which sends.
-  await frames(30);
-  await tapAt(x, y);
-  // A tap while a crash's screens show may already have restarted an earlier run: every run
-  // flown is sent, each once, and the queue empties.
-  const sent = await waitFor("the runs sent",
-    (s) => s.screen === "Main Menu" && s.leaderboard.submitted >= 1 && s.leaderboard.queued === 0);
+  // A short run can crash while the loop above still taps, and on a slow machine taps can land
+  // on the crash's screens and restart or start runs of their own. So this does not follow one
+  // expected path: it lets every run crash, taps every game-over screen once it takes taps (a
+  // tap restarts, which sends the run), and stops once a run has ended and every run flown has
+  // been sent, each once.
+  const deadline = Date.now() + 300 * 1000;
+  let sent = null;
+  while (!sent) {
+    const s = await summary();
+    if (s.screen === "Main Menu" && (s.helper || []).includes("OpenGameOver") &&
+        s.leaderboard.submitted >= 1 && s.leaderboard.queued === 0) {
+      sent = s;
+    } else if (Date.now() > deadline) {
+      throw new Error(`timed out waiting for the runs sent; last summary: ${JSON.stringify(s)}`);
+    } else if (s.screen === "Game Over") {
+      log(`game over at frame ${s.frames} with ${s.score} points`);
+      // The game-over screen waits a moment before a tap counts.
+      await frames(30);
+      if ((await summary()).screen === "Game Over") await tapAt(x, y);
+    } else {
+      await page.waitForTimeout(100);
+    }
+  }
   if (sent.leaderboard.failed) throw new Error(`a run was refused: ${JSON.stringify(sent.leaderboard)}`);
   log(`sent ${sent.leaderboard.submitted}`);
   if ((await nextLine()) !== "show") throw new Error("the server did not verify the run");
