@@ -10,24 +10,20 @@ the board; and a replay of a stored recording (--input) sends nothing. Exits 77 
 naming what is missing.
 """
 
-import argparse
 import base64
 import gzip
 import json
 import re
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "server"))
 from backend import Backend, Options, game_version  # noqa: E402
-from stack import Skip, default_cache, log as stack_log  # noqa: E402
+from stack import log as stack_log  # noqa: E402
+from harness import run_scenarios  # noqa: E402
 
-SKIP = 77
 
 
 def log(message):
@@ -102,27 +98,13 @@ def scenario(args, folder):
         backend.stop()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def arguments(parser):
     parser.add_argument("--game", required=True, type=Path, help="the aerolune executable")
     parser.add_argument("--tests", required=True, type=Path, help="the test_app executable")
-    parser.add_argument("--cache", type=Path, default=default_cache(), help="where Parse Server is installed")
-    args = parser.parse_args()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    folder = Path(tempfile.mkdtemp(prefix="aerolune-board-client-"))
-    folder.chmod(0o755)  # PostgreSQL runs as its own user below it; the secrets inside are 0600
-    try:
-        scenario(args, folder)
-    except Skip as reason:
-        print(f"SKIPPED: {reason}", flush=True)
-        return SKIP
-    except AssertionError as failure:
-        print(f"FAILED: {failure}", flush=True)
-        return 1
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    log("passed")
-    return 0
+
+
+def main():
+    return run_scenarios(__doc__.splitlines()[0], "aerolune-board-client-", log, arguments, scenario)
 
 
 if __name__ == "__main__":

@@ -8,18 +8,14 @@ submissions of runs recorded by the game, the verifier worker, ranks, periods an
 limit. Exits 77 (skipped) naming what is missing when a program or package cannot be had.
 """
 
-import argparse
 import base64
 import gzip
 import json
 import os
 import random
 import re
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import urllib.error
 import urllib.request
 import uuid
@@ -28,9 +24,9 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "server"))
 from backend import Backend, Limits, Options, game_version  # noqa: E402
-from stack import MOUNT_PATH, Skip, default_cache, log as stack_log  # noqa: E402
+from stack import MOUNT_PATH, log as stack_log  # noqa: E402
+from harness import run_scenarios  # noqa: E402
 
-SKIP = 77
 SUBMIT_LIMIT = 8
 READ_LIMIT = 30
 MAX_SCORE = 1000000  # server/versions.json for the game's version
@@ -539,27 +535,12 @@ def signup_limit(args, folder):
         backend.stop()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def arguments(parser):
     parser.add_argument("--game", required=True, type=Path, help="the aerolune executable")
-    parser.add_argument("--cache", type=Path, default=default_cache(), help="where Parse Server is installed")
-    args = parser.parse_args()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    folder = Path(tempfile.mkdtemp(prefix="aerolune-leaderboard-"))
-    folder.chmod(0o755)  # PostgreSQL runs as its own user below it; the secrets inside are 0600
-    try:
-        scenario(args, folder)
-        signup_limit(args, folder)
-    except Skip as reason:
-        print(f"SKIPPED: {reason}", flush=True)
-        return SKIP
-    except AssertionError as failure:
-        print(f"FAILED: {failure}", flush=True)
-        return 1
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    log("passed")
-    return 0
+
+
+def main():
+    return run_scenarios(__doc__.splitlines()[0], "aerolune-leaderboard-", log, arguments, scenario, signup_limit)
 
 
 if __name__ == "__main__":

@@ -9,16 +9,13 @@ all-time board; the browser then opens the leaderboard screen and
 keeps a screenshot. Exits 77 (skipped) naming what is missing.
 """
 
-import argparse
 import base64
 import gzip
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 from pathlib import Path
@@ -26,9 +23,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "server"))
 from backend import Backend, Options, game_version  # noqa: E402
-from stack import Skip, default_cache, free_port, log as stack_log  # noqa: E402
+from stack import Skip, free_port, log as stack_log  # noqa: E402
+from harness import SKIP, run_scenarios  # noqa: E402
 
-SKIP = 77
 
 
 def log(message):
@@ -140,29 +137,15 @@ def scenario(args, folder):
         backend.stop()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def arguments(parser):
     parser.add_argument("--game", required=True, type=Path, help="the native aerolune executable")
     parser.add_argument("--web-dir", required=True, type=Path, help="the browser build (build/web)")
     parser.add_argument("--screenshots", required=True, type=Path, help="where the screenshot is kept")
     parser.add_argument("--chromium", default="/usr/bin/chromium")
-    parser.add_argument("--cache", type=Path, default=default_cache(), help="where Parse Server is installed")
-    args = parser.parse_args()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    folder = Path(tempfile.mkdtemp(prefix="aerolune-board-web-"))
-    folder.chmod(0o755)  # PostgreSQL runs as its own user below it; the secrets inside are 0600
-    try:
-        scenario(args, folder)
-    except Skip as reason:
-        print(f"SKIPPED: {reason}", flush=True)
-        return SKIP
-    except AssertionError as failure:
-        print(f"FAILED: {failure}", flush=True)
-        return 1
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    log("passed")
-    return 0
+
+
+def main():
+    return run_scenarios(__doc__.splitlines()[0], "aerolune-board-web-", log, arguments, scenario)
 
 
 if __name__ == "__main__":
