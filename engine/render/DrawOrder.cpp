@@ -1,12 +1,24 @@
 // The draw sort and the grouping of neighbours into instanced draws.
-// Relies on DrawKey alone.
+// Relies on DrawKey and glm alone.
 #include "engine/render/DrawOrder.h"
 
+#include <cmath>
+
 namespace engine {
+
+namespace {
+
+float Band(float distance) {
+  return std::floor(distance / DrawOrder::kBandDepth);
+}
+
+}  // namespace
 
 bool DrawOrder::Before(const DrawKey& a, const DrawKey& b) {
   if (a.queue != b.queue) return a.queue < b.queue;
   if (a.queue >= kTransparentQueue) return a.distance > b.distance;
+  const float bandA = Band(a.distance), bandB = Band(b.distance);
+  if (bandA != bandB) return bandA < bandB;
   if (a.shader != b.shader) return a.shader < b.shader;
   if (a.material != b.material) return a.material < b.material;
   if (a.mesh != b.mesh) return a.mesh < b.mesh;
@@ -27,6 +39,10 @@ void DrawOrder::Runs(const std::vector<DrawKey>& keys, std::vector<size_t>& runs
     else
       runs.push_back(1);
   }
+}
+
+float DrawOrder::DistanceToBox(glm::vec3 eye, glm::vec3 centre, glm::vec3 halfSize) {
+  return glm::length(glm::max(glm::abs(eye - centre) - halfSize, glm::vec3(0.0f)));
 }
 
 }  // namespace engine
