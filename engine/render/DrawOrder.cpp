@@ -19,10 +19,14 @@ bool DrawOrder::Before(const DrawKey& a, const DrawKey& b) {
   if (a.queue >= kTransparentQueue) return a.distance > b.distance;
   const float bandA = Band(a.distance), bandB = Band(b.distance);
   if (bandA != bandB) return bandA < bandB;
-  if (a.shader != b.shader) return a.shader < b.shader;
-  if (a.material != b.material) return a.material < b.material;
-  if (a.mesh != b.mesh) return a.mesh < b.mesh;
-  if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+  // Every other band lists its states backwards, so the last state of one band
+  // meets the same state at the start of the next and the two join one draw.
+  const bool backwards = std::fmod(bandA, 2.0f) != 0.0f;
+  const auto before = [backwards](auto x, auto y) { return backwards ? y < x : x < y; };
+  if (a.shader != b.shader) return before(a.shader, b.shader);
+  if (a.material != b.material) return before(a.material, b.material);
+  if (a.mesh != b.mesh) return before(a.mesh, b.mesh);
+  if (a.subMesh != b.subMesh) return before(a.subMesh, b.subMesh);
   return a.distance < b.distance;
 }
 

@@ -3,8 +3,9 @@
 // of distance, so nearer surfaces fill the depth buffer before farther ones are
 // shaded (a software rasteriser then skips hidden pixels); within a band they are
 // grouped by shader, material, mesh and submesh (fewer state changes, runs of one
-// mesh). Transparent queues draw strictly back to front. Pure, so the keys can be
-// checked without a GPU. Relies on glm and the standard library.
+// mesh), every other band in the reverse order so a state that ends one band can
+// run on into the next. Transparent queues draw strictly back to front. Pure, so
+// the keys can be checked without a GPU. Relies on glm and the standard library.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -36,6 +37,7 @@ class DrawOrder {
   static constexpr int kTransparentQueue = 2500;
   // Opaque draws whose distances fall in one band of this depth (world units)
   // are grouped by state; a nearer band goes out first whatever its state.
+  // Finer bands hide more, coarser ones make longer instanced runs.
   static constexpr float kBandDepth = 0.5f;
 
   // Whether a draws before b.

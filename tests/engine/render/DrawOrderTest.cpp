@@ -25,10 +25,12 @@ const Mesh* const kRing = reinterpret_cast<const Mesh*>(&kAssets[5]);
 
 constexpr int kOpaque = 2000;
 constexpr int kTransparent = DrawOrder::kTransparentQueue;
-// Two distances in one band, and one two bands nearer.
+// Two distances in one band, one two bands nearer, and two in the band between.
 constexpr float kFar = DrawOrder::kBandDepth * 4.9f;
 constexpr float kNear = DrawOrder::kBandDepth * 4.1f;
 constexpr float kNearer = DrawOrder::kBandDepth * 2.5f;
+constexpr float kOddFar = DrawOrder::kBandDepth * 3.9f;
+constexpr float kOddNear = DrawOrder::kBandDepth * 3.1f;
 
 TEST(DrawOrderTest, BeforeAndSharesDrawForPairsOfKeys) {
   struct Case {
@@ -62,6 +64,16 @@ TEST(DrawOrderTest, BeforeAndSharesDrawForPairsOfKeys) {
        {kOpaque, kFar, kShaderA, kMatA, kCube, 0},
        {kOpaque, kNear, kShaderA, kMatA, kCube, 1},
        true,
+       false},
+      {"opaque, the next band: shader the other way round",
+       {kOpaque, kOddFar, kShaderA, kMatA, kCube, 0},
+       {kOpaque, kOddNear, kShaderB, kMatA, kCube, 0},
+       kShaderB < kShaderA,
+       false},
+      {"opaque, the next band: material the other way round",
+       {kOpaque, kOddFar, kShaderA, kMatA, kCube, 0},
+       {kOpaque, kOddNear, kShaderA, kMatB, kCube, 0},
+       kMatB < kMatA,
        false},
       {"opaque: a nearer band first, whatever the shader",
        {kOpaque, kNearer, std::max(kShaderA, kShaderB), kMatA, kCube, 0},
@@ -112,7 +124,7 @@ TEST(DrawOrderTest, BeforeAndSharesDrawForPairsOfKeys) {
   }
 }
 
-TEST(DrawOrderTest, SortedCorridorGoesOutNearestBandFirstWithOneRunPerStateInEachBand) {
+TEST(DrawOrderTest, SortedCorridorGoesOutNearestBandFirstAndJoinsStatesAcrossBands) {
   // Cubes of two materials and rings interleaved by distance, as a corridor gives
   // them, four to a band over three bands, listed farthest first; plus two
   // transparent cubes with a ring between them.
@@ -133,23 +145,31 @@ TEST(DrawOrderTest, SortedCorridorGoesOutNearestBandFirstWithOneRunPerStateInEac
   size_t total = 0;
   for (size_t n : runs) total += n;
   EXPECT_EQ(total, keys.size());
-  // Opaque: in each band, cubes of A, cubes of B and rings of B (in pointer
-  // order), so three runs a band; then three transparent draws that may not
-  // merge across the ring between them.
-  ASSERT_EQ(runs.size(), 12u);
+  // Opaque: three states (cubes of A, cubes of B, rings of B) in each of three
+  // bands, the middle band's the other way round, so each band's last state
+  // joins the next band's first: seven runs. Then three transparent draws that
+  // may not merge across the ring between them.
+  ASSERT_EQ(runs.size(), 10u);
+  auto band = [](const DrawKey& k) { return static_cast<int>(k.distance / DrawOrder::kBandDepth); };
+  int blocks = 0;
+  for (size_t i = 0; i < 12; ++i) {
+    if (i == 0 || !DrawOrder::SharesDraw(keys[i - 1], keys[i]) ||
+        band(keys[i - 1]) != band(keys[i]))
+      ++blocks;
+    if (i > 0) {
+      EXPECT_LE(band(keys[i - 1]), band(keys[i])) << "nearest band first";
+    }
+  }
+  EXPECT_EQ(blocks, 9) << "one block of each state in each band";
   size_t first = 0;
-  for (size_t r = 0; r < 9; ++r) {
-    const int band = static_cast<int>(r / 3);
-    for (size_t i = first; i < first + runs[r]; ++i) {
-      EXPECT_EQ(static_cast<int>(keys[i].distance / DrawOrder::kBandDepth), band)
-          << "run " << r << " holds draws of its band only";
-      if (i > first) {
-        EXPECT_LE(keys[i - 1].distance, keys[i].distance) << "front to back";
-      }
+  for (size_t r = 0; r < 7; ++r) {
+    for (size_t i = first + 1; i < first + runs[r]; ++i) {
+      EXPECT_LE(keys[i - 1].distance, keys[i].distance) << "front to back within a run";
     }
     first += runs[r];
   }
-  EXPECT_EQ(runs[9] + runs[10] + runs[11], 3u);
+  EXPECT_EQ(first, 12u);
+  EXPECT_EQ(runs[7] + runs[8] + runs[9], 3u);
   EXPECT_EQ(keys[first].distance, 5.0f);
   EXPECT_EQ(keys[first + 1].mesh, kRing);
   EXPECT_EQ(keys[first + 2].distance, 3.0f);
