@@ -244,13 +244,21 @@ void SceneRenderer::DrawView(Camera& camera, RenderTexture* target, glm::ivec4 v
       continue;
     }
     ++stats_.meshesDrawn;
-    const float distance = glm::dot(centre - eye, forward);
+    const float depth = glm::dot(centre - eye, forward);
+    // The world box around the mesh's box: each world axis takes the local
+    // extents along it, whatever the turn.
+    const glm::mat3 spread(glm::abs(glm::vec3(model[0])), glm::abs(glm::vec3(model[1])),
+                           glm::abs(glm::vec3(model[2])));
+    const float nearest = DrawOrder::DistanceToBox(eye, centre, spread * mesh.bounds().extents());
     for (size_t s = 0; s < mesh.subMeshes.size(); ++s) {
       const Material* m = r->MaterialFor(s);
       if (!m) m = defaultMaterial_.get();
       const Shader* shader = m->shader() ? m->shader().get() : defaultMaterial_->shader().get();
       if (!shader) continue;
-      items_.push_back({{m->renderQueue(), distance, shader, m, &mesh, s}, nullptr, model});
+      const int queue = m->renderQueue();
+      items_.push_back({{queue, queue >= kTransparentQueue ? depth : nearest, shader, m, &mesh, s},
+                        nullptr,
+                        model});
     }
   }
   for (const ParticleSystem* ps : particleSystems_) {
