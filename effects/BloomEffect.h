@@ -3,12 +3,16 @@
 // threshold) is taken at half size, halved level by level, added back up level
 // by level and added onto the picture (or shown alone in debug mode). It runs in
 // place: the camera draws straight into its target and the glow is added there.
-// Relies on the shader "Shaders/BloomEffect" and the pool of temporary render textures.
+// Every pass covers only the part of its level the glow can reach (GlowArea, widened
+// by each pass's taps), so a frame with little or nothing glowing costs little or
+// nothing, and the picture is the same as over the whole.
+// Relies on the shader "Shaders/BloomEffect", GlowArea and the pool of temporary render textures.
 #pragma once
 
 #include <array>
 #include <memory>
 
+#include "effects/GlowArea.h"
 #include "engine/content/FieldsFwd.h"
 #include "engine/core/Component.h"
 
@@ -47,8 +51,14 @@ class BloomEffect : public engine::Behaviour {
   static void Describe(engine::Fields<BloomEffect>& f);
 
  protected:
-  // One pass from src into dst with the bloom material; tests watch the sequence here.
-  virtual void Draw(const engine::RenderTexture& src, engine::RenderTexture& dst, Pass pass);
+  // One pass from src into dst with the bloom material, changing only `area` of dst; tests
+  // watch the sequence here.
+  virtual void Draw(const engine::RenderTexture& src, engine::RenderTexture& dst, Pass pass,
+                    const PixelBox& area);
+  // Empties a level before a pass covers part of it, so the rest reads as no glow.
+  virtual void Clear(engine::RenderTexture& level);
+  // Where the picture can glow (see GlowArea); the whole picture without a camera.
+  virtual PixelBox GlowingArea(const engine::RenderTexture& src) const;
 };
 
 }  // namespace aerolune

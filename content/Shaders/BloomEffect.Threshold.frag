@@ -15,6 +15,7 @@ uniform float _Threshold;
 
 out vec4 fragColor;
 
+// effects/GlowArea.cpp keeps the same fraction: below the knee nothing glows.
 const float kKneeFraction = 0.25;
 
 void main() {

@@ -610,12 +610,17 @@ void GlDevice::DrawUI(const UIDrawList& list, const Shader& shader) {
 }
 
 void GlDevice::Blit(const RenderTexture* src, RenderTexture* dst, const Material* material,
-                    int pass, const glm::ivec4* rect) {
+                    int pass, const glm::ivec4* rect, const glm::ivec4* scissor) {
   RenderTexture& out = dst ? *dst : *screen_;
   const Shader* shader =
       material && material->shader() ? material->shader().get() : blitShader_.get();
   if (!shader) return;
-  SetTarget(&out, rect ? *rect : glm::ivec4(0, 0, out.width(), out.height()));
+  const glm::ivec4 viewport = rect ? *rect : glm::ivec4(0, 0, out.width(), out.height());
+  SetTarget(&out, viewport);
+  if (scissor) {
+    glScissor(scissor->x, scissor->y, scissor->z, scissor->w);
+    glEnable(GL_SCISSOR_TEST);
+  }
   if (!UseProgram(*shader, static_cast<size_t>(std::max(pass, 0)))) return;
   const ShaderPass& p = shader->passes[static_cast<size_t>(std::max(pass, 0))];
   ApplyState(p);
@@ -633,6 +638,8 @@ void GlDevice::Blit(const RenderTexture* src, RenderTexture* dst, const Material
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  // Later draws into this target expect the viewport's own scissor.
+  if (scissor) SetTarget(&out, viewport);
   ++drawCalls_;
   ++out.drawCount;
 }

@@ -90,9 +90,10 @@ class GlDevice {
                    const Shader& shader, size_t pass);
   void DrawUI(const UIDrawList& list, const Shader& shader);
   // Copy of src into dst (null = the screen texture) through the pass, over the
-  // whole of dst or, when given, a pixel rectangle of it.
+  // whole of dst or, when given, a pixel rectangle of it; with a scissor, only the
+  // pixels inside it change.
   void Blit(const RenderTexture* src, RenderTexture* dst, const Material* material, int pass,
-            const glm::ivec4* rect = nullptr);
+            const glm::ivec4* rect = nullptr, const glm::ivec4* scissor = nullptr);
   void SetBlitShader(std::shared_ptr<Shader> shader) { blitShader_ = std::move(shader); }
 
   // RGBA8 pixels of a render texture, the top row first.

@@ -4,10 +4,13 @@
 // every call is a no-op. Relies on GlDevice, which the window backend installs.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 
 namespace engine {
 
+struct Color;
 class Material;
 class RenderTexture;
 class GlDevice;
@@ -25,6 +28,12 @@ class Graphics {
                    int pass = 0) {
     Blit(&src, &dst, material, pass);
   }
+  // The same draw, changing only the pixels of dst inside `scissor` (x, y, width, height
+  // from the bottom left): the source still maps onto the whole of dst.
+  static void Blit(const RenderTexture& src, RenderTexture& dst, const Material* material, int pass,
+                   const glm::ivec4& scissor);
+  // Sets every pixel of the texture to the colour.
+  static void Clear(RenderTexture& target, const Color& colour);
 
   // Queues a GPU object made by the device with that context id for deletion;
   // handles of an earlier context (long gone with it) and 0 are ignored.

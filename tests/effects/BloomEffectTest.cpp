@@ -34,7 +34,7 @@ class RecordingBloom : public BloomEffect {
   std::vector<DrawCall> calls;
 
  protected:
-  void Draw(const RenderTexture& src, RenderTexture& dst, Pass pass) override {
+  void Draw(const RenderTexture& src, RenderTexture& dst, Pass pass, const PixelBox&) override {
     const engine::MaterialTexture slot = bloomMaterial->TextureSlot("_SourceTex");
     calls.push_back({pass, &src, &dst, slot.renderTexture != nullptr || slot.texture != nullptr});
   }

@@ -2,14 +2,18 @@
 // material lights up the dark around it with bloom on and not with it off, a
 // gem and a ring glow in their own colours while a brightly lit wall does not,
 // debug mode shows the glow alone, every pixel of the picture feeds the glow
-// alike, and an image effect without a material leaves the picture as it is.
+// alike, the glow drawn over only what can glow is the glow drawn over the whole
+// picture, and an image effect without a material leaves the picture as it is.
 // Relies on RenderFixture (offscreen GL).
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "effects/ApplyImageEffect.h"
 #include "effects/BloomEffect.h"
+#include "effects/GlowArea.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
@@ -224,6 +228,90 @@ TEST_F(BloomPictureTest, ImageEffectWithoutAMaterialLeavesThePictureAndWithOneTi
   RenderFrame();
   EXPECT_COLOR(At(0.5f, 0.5f), 0.8f, 0.4f, 0.0f);
 }
+
+// The bloom with every pass over the whole picture, as it was before it looked where things glow.
+class WholePictureBloom : public BloomEffect {
+ protected:
+  PixelBox GlowingArea(const engine::RenderTexture& src) const override {
+    return {glm::ivec2(0), glm::ivec2(src.width(), src.height())};
+  }
+};
+
+enum class Covers { Nothing, Part, Whole };
+
+struct GlowScene {
+  const char* name;
+  std::vector<std::pair<const char*, glm::vec3>> things;  // material, position
+  Covers covers;
+  engine::Color clear{kBackground, kBackground, kBackground, 1.0f};
+};
+
+void PrintTo(const GlowScene& scene, std::ostream* os) {
+  *os << scene.name;
+}
+
+class GlowAreaTest : public BloomPictureTest, public ::testing::WithParamInterface<GlowScene> {};
+
+// Drawing every pass over only the part of each level the glow can reach gives the very same
+// picture as drawing them over the whole, wherever the glowing things are; with nothing glowing
+// no pass is drawn at all.
+TEST_P(GlowAreaTest, GivesThePictureOfTheWholeBloom) {
+  const GlowScene& c = GetParam();
+  camera = &AddCamera({0, 0, -5}, c.clear);
+  AddLight().transform().SetEulerAngles({45, -30, 0});
+  engine::RenderSettings::Instance().ambientLight = engine::Color(0.45f, 0.47f, 0.52f);
+  for (const auto& [material, position] : c.things)
+    AddMesh("Builtin/Torus", position, engine::Resources::Load<engine::Material>(material),
+            glm::vec3(2.0f));
+
+  const PixelBox area = GlowArea(*camera, {kW, kH}, 0.45f);
+  const PixelBox whole{glm::ivec2(0), glm::ivec2(kW, kH)};
+  EXPECT_EQ(area.empty()    ? Covers::Nothing
+            : area == whole ? Covers::Whole
+                            : Covers::Part,
+            c.covers)
+      << "area " << area.min.x << "," << area.min.y << " to " << area.max.x << "," << area.max.y;
+
+  BloomEffect& limited = AddBloom();
+  RenderFrame();
+  const std::vector<uint8_t> seen = pixels;
+  limited.SetEnabled(false);
+  WholePictureBloom& reference = camera->gameObject().AddComponent<WholePictureBloom>();
+  reference.iterations = limited.iterations;
+  reference.threshold = limited.threshold;
+  RenderFrame();
+  size_t differing = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != seen[i];
+  EXPECT_EQ(differing, 0u) << "values that differ from the whole bloom's";
+  EXPECT_EQ(engine::RenderTexture::temporariesInUse(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, GlowAreaTest,
+    ::testing::Values(
+        GlowScene{"RingInTheMiddle", {{"Materials/Game/RingOuter", {0, 0, 0}}}, Covers::Part},
+        GlowScene{"RingHalfOffTheLeftEdge",
+                  {{"Materials/Game/RingOuter", {-4.2f, 0.5f, 0}}},
+                  Covers::Part},
+        GlowScene{"RingAndGemApart",
+                  {{"Materials/Game/RingOuter", {-2.5f, 1, 2}}, {"Materials/Game/Gem", {2, -1, 0}}},
+                  Covers::Part},
+        GlowScene{"RingAroundTheCamera", {{"Materials/Game/RingOuter", {0, 0, -5}}}, Covers::Whole},
+        GlowScene{
+            "RingBehindTheCamera", {{"Materials/Game/RingOuter", {0, 0, -12}}}, Covers::Nothing},
+        GlowScene{"OnlyAWallThatDoesNotGlow",
+                  {{"Materials/Stage/GreenFade", {0, 0, 0}}},
+                  Covers::Nothing},
+        // The game clears to a dim colour with a low alpha: it could glow, but too dimly.
+        GlowScene{"RingOnTheGamesDimClear",
+                  {{"Materials/Game/RingOuter", {0, 0, 0}}},
+                  Covers::Part,
+                  {0.05f, 0.12f, 0.06f, 1.0f / 6.0f}},
+        GlowScene{"AClearBrightEnoughToGlow",
+                  {{"Materials/Game/RingOuter", {1, 0, 0}}},
+                  Covers::Whole,
+                  {0.9f, 0.8f, 0.9f, 0.0f}}),
+    [](const ::testing::TestParamInfo<GlowScene>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace aerolune
