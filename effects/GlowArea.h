@@ -2,7 +2,10 @@
 // Only a surface whose material sets "_Glow" above zero marks the picture's alpha as glowing
 // (opaque shaders write 1 - _Glow; blended ones keep an alpha of 1 at 1), besides a clear
 // colour bright enough to pass the threshold, so outside their screen boxes, widened by the
-// reach of the level chain, the glow is exactly zero.
+// reach of the level chain, the glow is exactly zero. One case it does not bound: a clear
+// colour with alpha below 1 (the game's is a sixth) showing through under a blended draw
+// that lifts it past the threshold. The game's backdrop covers the whole view, so its
+// clear colour never shows.
 // Relies on the scene's mesh renderers and the camera's matrices.
 #pragma once
 
